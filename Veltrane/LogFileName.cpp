@@ -1,0 +1,4 @@
+#include "LogFileName.h"
+
+const char* const LogFileName = "VeltraneLog5.txt";
+const char* const PathSeparator = "\\";
