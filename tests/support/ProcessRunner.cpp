@@ -1,0 +1,176 @@
+#include "ProcessRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+constexpr DWORD pollMs = 50;
+
+std::string WindowText(HWND window)
+{
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+std::string ClassName(HWND window)
+{
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+struct BoxSearch {
+    DWORD processId;
+    std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK CollectBoxes(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<BoxSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window) && ClassName(window) == "#32770") {
+        search->boxes.push_back(window);
+    }
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+int AnswerId(BoxAnswer answer)
+{
+    switch (answer) {
+    case BoxAnswer::Yes:
+        return IDYES;
+    case BoxAnswer::No:
+        return IDNO;
+    case BoxAnswer::Cancel:
+        return IDCANCEL;
+    case BoxAnswer::Ok:
+        break;
+    }
+    return IDOK;
+}
+
+}  // namespace
+
+std::vector<HWND> FindMessageBoxes(DWORD processId)
+{
+    BoxSearch search{processId, {}};
+    EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
+    return search.boxes;
+}
+
+MessageBoxRecord ReadMessageBox(HWND box)
+{
+    MessageBoxRecord record;
+    record.caption = WindowText(box);
+    for (HWND child : Children(box)) {
+        const std::string type = ClassName(child);
+        if (type == "Button") {
+            record.buttons.push_back(WindowText(child));
+        } else if (type == "Static") {
+            if (GetDlgCtrlID(child) == 0xFFFF) {
+                record.text = WindowText(child);
+            }
+            if (SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+                record.hasIcon = true;
+            }
+        }
+    }
+    return record;
+}
+
+void AnswerMessageBox(HWND box, BoxAnswer answer)
+{
+    const int wanted = AnswerId(answer);
+    HWND chosen = nullptr;
+    int chosenId = 0;
+    for (HWND child : Children(box)) {
+        if (ClassName(child) != "Button") {
+            continue;
+        }
+        const int id = GetDlgCtrlID(child);
+        if (!chosen || id == wanted) {
+            chosen = child;
+            chosenId = id;
+        }
+        if (id == wanted) {
+            break;
+        }
+    }
+    if (chosen) {
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(chosenId, BN_CLICKED), reinterpret_cast<LPARAM>(chosen));
+    }
+}
+
+RunResult RunProgram(const RunOptions& options)
+{
+    RunResult result;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::string line = options.commandLine;
+    if (!CreateProcessA(options.program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        result.startError = GetLastError();
+        return result;
+    }
+    result.started = true;
+    CloseHandle(process.hThread);
+
+    std::set<HWND> answered;
+    const ULONGLONG deadline = GetTickCount64() + options.timeoutMs;
+    for (;;) {
+        if (WaitForSingleObject(process.hProcess, pollMs) == WAIT_OBJECT_0) {
+            break;
+        }
+        if (GetTickCount64() >= deadline) {
+            result.timedOut = true;
+            TerminateProcess(process.hProcess, 0xDEAD);
+            WaitForSingleObject(process.hProcess, 10000);
+            break;
+        }
+        if (options.whileRunning) {
+            options.whileRunning(process.dwProcessId);
+        }
+        for (HWND box : FindMessageBoxes(process.dwProcessId)) {
+            if (answered.count(box)) {
+                continue;
+            }
+            // Give the box a moment to get its controls before it is read.
+            Sleep(100);
+            MessageBoxRecord record = ReadMessageBox(box);
+            const BoxAnswer answer = options.answer ? options.answer(record) : BoxAnswer::Ok;
+            result.boxes.push_back(std::move(record));
+            answered.insert(box);
+            AnswerMessageBox(box, answer);
+        }
+    }
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+std::string BuiltProgram(const std::string& fileName)
+{
+    const char* bin = std::getenv("VELTRANE_TEST_BIN");
+    return std::string(bin ? bin : ".") + "\\" + fileName;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}

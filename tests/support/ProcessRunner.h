@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One message box that a program under test showed, as a user would read it.
+struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons;  // button texts in window order, e.g. "OK", "&Yes", "&No"
+    bool hasIcon = false;
+};
+
+enum class BoxAnswer { Ok, Yes, No, Cancel };
+
+struct RunOptions {
+    std::string program;      // the executable's path
+    std::string commandLine;  // the whole command line, exactly as the program gets it
+    DWORD timeoutMs = 60000;  // the program is killed when it runs longer
+    // Chooses the button for each box; the default presses OK.
+    std::function<BoxAnswer(const MessageBoxRecord&)> answer;
+    // Called every poll with the process id while the program runs; may post messages to it.
+    std::function<void(DWORD processId)> whileRunning;
+};
+
+struct RunResult {
+    bool started = false;
+    DWORD startError = 0;
+    bool timedOut = false;
+    DWORD exitCode = 0;  // the full 32 bits: -1 reads 0xFFFFFFFF
+    std::vector<MessageBoxRecord> boxes;
+};
+
+// Starts a program through CreateProcessA with an exact command line, records and answers the
+// message boxes it shows, and waits for it to end (killing it at the time limit).
+RunResult RunProgram(const RunOptions& options);
+
+// The message boxes (dialogs of class "#32770") that a process shows right now.
+std::vector<HWND> FindMessageBoxes(DWORD processId);
+MessageBoxRecord ReadMessageBox(HWND box);
+// Presses the button of the answer, or the first button when the box has no such button.
+void AnswerMessageBox(HWND box, BoxAnswer answer);
+
+// The Windows path of a program built into the build's bin folder.
+std::string BuiltProgram(const std::string& fileName);
+// "\"path\"": a program path as the first word of a command line.
+std::string Quoted(const std::string& text);

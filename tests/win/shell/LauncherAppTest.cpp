@@ -1,0 +1,124 @@
+// The shell's own handling of its worker, with launches that a test controls.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "LauncherApp.h"
+
+namespace {
+
+std::string RunExpectingFailure(LauncherApp& app)
+{
+    try {
+        app.Run();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+TEST(LauncherApp, LaunchEndsTheRunByPostingClose)
+{
+    int launches = 0;
+    int seenVersion = 0;
+    std::string seenRest;
+    LauncherApp app(GetModuleHandleA(nullptr), "-WAIT=3 db.mdb", [&](LaunchContext& context) {
+        ++launches;
+        seenVersion = context.version;
+        seenRest = context.options.GetParsedCommandLine();
+        EXPECT_EQ(context.options.waitMs, 3);
+        EXPECT_FALSE(context.log.IsEnabled());
+        PostMessageA(context.window, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(seenRest, "db.mdb");
+    EXPECT_NE(seenVersion, 0);
+}
+
+TEST(LauncherApp, ExceptionInTheLaunchWritesBackAndFailsTheRun)
+{
+    bool restored = false;
+    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
+        context.restoreAfterFailure = [&] { restored = true; };
+        throw std::runtime_error("Registry went away");
+    });
+    EXPECT_EQ(RunExpectingFailure(app), "Registry went away");
+    EXPECT_TRUE(restored);
+}
+
+TEST(LauncherApp, FailingWriteBackStillEndsTheRun)
+{
+    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
+        context.restoreAfterFailure = [] { throw std::runtime_error("second failure"); };
+        throw 42;
+    });
+    EXPECT_EQ(RunExpectingFailure(app), "Unknown error.");
+}
+
+TEST(LauncherApp, NoWorkerThreadFailsTheRun)
+{
+    bool launched = false;
+    LauncherApp app(
+        GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext&) { launched = true; },
+        [](LPTHREAD_START_ROUTINE, void*, DWORD*) -> HANDLE {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        });
+    EXPECT_EQ(RunExpectingFailure(app), "Couldn't start the launch thread (error 8).");
+    EXPECT_FALSE(launched);
+}
+
+// A close from outside and a forged start tick while the launch runs: the launch finishes,
+// only one worker ever starts, and the window goes when the launch has posted its own close.
+TEST(LauncherApp, OutsideCloseAndForgedTimerWaitForTheLaunch)
+{
+    HANDLE launchStarted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE mayFinish = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> launches{0};
+    std::atomic<bool> finished{false};
+    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
+        ++launches;
+        SetEvent(launchStarted);
+        WaitForSingleObject(mayFinish, 30000);
+        Sleep(200);
+        finished = true;
+        PostMessageA(context.window, WM_CLOSE, 0, 0);
+    });
+    std::thread outsider([&] {
+        ASSERT_EQ(WaitForSingleObject(launchStarted, 30000), WAIT_OBJECT_0);
+        HWND window = app.Window();
+        PostMessageA(window, WM_TIMER, 1, 0);
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        Sleep(300);
+        EXPECT_TRUE(IsWindow(window)) << "the window must stay while the launch runs";
+        PostMessageA(window, WM_TIMER, 1, 0);
+        SetEvent(mayFinish);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    outsider.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(launches, 1);
+    CloseHandle(launchStarted);
+    CloseHandle(mayFinish);
+}
+
+TEST(LauncherApp, EndSessionQueriesAreAnsweredWithOne)
+{
+    LRESULT query = 0;
+    LRESULT end = 0;
+    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
+        query = SendMessageA(context.window, WM_QUERYENDSESSION, 0, 0);
+        end = SendMessageA(context.window, WM_ENDSESSION, FALSE, 0);
+        PostMessageA(context.window, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(query, 1);
+    EXPECT_EQ(end, 1);
+}
+
+}  // namespace
