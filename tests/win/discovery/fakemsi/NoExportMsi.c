@@ -1,7 +1,7 @@
 /* An msi.dll that lacks the entry point the launcher binds. */
 #include <windows.h>
 
-int WINAPI NoExportMarker(void)
+__declspec(dllexport) int WINAPI NoExportMarker(void)
 {
     return 1;
 }
