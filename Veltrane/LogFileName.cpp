@@ -1,4 +1,3 @@
 #include "LogFileName.h"
 
 const char* const LogFileName = "VeltraneLog5.txt";
-const char* const PathSeparator = "\\";

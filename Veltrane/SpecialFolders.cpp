@@ -1,0 +1,131 @@
+#include "SpecialFolders.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "RegistryPrimitives.h"
+#include "SystemError.h"
+
+namespace {
+
+using SHGetFolderPathAFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+
+// Owns a module loaded with LoadLibraryA.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(const char* name) : module(LoadLibraryA(name)) {}
+    ~LoadedLibrary()
+    {
+        if (module != nullptr) {
+            FreeLibrary(module);
+        }
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    HMODULE Get() const { return module; }
+
+private:
+    HMODULE module;
+};
+
+std::string FolderText(int folderId)
+{
+    char buffer[MAX_PATH + 1] = {};
+    GetFolderPath(folderId, buffer);
+    return std::string(buffer);
+}
+
+}  // namespace
+
+void GetFolderPath(int folderId, char* buffer)
+{
+    const LoadedLibrary shell32("shell32.dll");
+    if (shell32.Get() != nullptr) {
+        const auto getFolderPath = reinterpret_cast<SHGetFolderPathAFunction>(
+            reinterpret_cast<void (*)()>(GetProcAddress(shell32.Get(), "SHGetFolderPathA")));
+        if (getFolderPath != nullptr) {
+            getFolderPath(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, buffer);
+            return;
+        }
+    }
+    FolderPathFromRegistry(folderId, buffer);
+}
+
+void FolderPathFromRegistry(int folderId, char* buffer)
+{
+    // The registry knows only the common files folder; any other folder stays unknown.
+    if (folderId != CSIDL_PROGRAM_FILES_COMMON) {
+        return;
+    }
+    std::string folder;
+    if (ReadRegString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir", folder) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    // A shortened folder would be a different folder: a text that does not fit is not used.
+    if (folder.size() < MAX_PATH) {
+        std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    }
+}
+
+std::string CommonFilesFolder()
+{
+    return FolderText(CSIDL_PROGRAM_FILES_COMMON);
+}
+
+std::string LocalAppDataFolder()
+{
+    return FolderText(CSIDL_LOCAL_APPDATA);
+}
+
+std::string LocalAppDataOrFailed()
+{
+    char buffer[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer))) {
+        return "Failed";
+    }
+    return std::string(buffer);
+}
+
+std::string DesktopFolder()
+{
+    char buffer[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_DESKTOPDIRECTORY, FALSE)) {
+        return std::string();
+    }
+    return std::string(buffer);
+}
+
+std::string TempDirectory()
+{
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(MAX_PATH + 1, buffer);
+    if (length > MAX_PATH + 1) {
+        throw std::runtime_error(
+            "GetTempPath returned a path larger than MAX_PATH + 1, which the documentation says it shouldn't do.");
+    }
+    if (length == 0) {
+        throw std::runtime_error(LastErrorText());
+    }
+    return std::string(buffer, length);
+}
+
+std::string TempPathOrEmpty()
+{
+    const DWORD needed = GetTempPathA(0, nullptr);
+    if (needed == 0) {
+        return std::string();
+    }
+    std::vector<char> buffer(needed, '\0');
+    const DWORD length = GetTempPathA(needed, buffer.data());
+    if (length == 0 || length >= needed) {
+        return std::string();
+    }
+    return std::string(buffer.data(), length);
+}

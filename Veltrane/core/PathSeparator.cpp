@@ -1,0 +1,3 @@
+#include "PathSeparator.h"
+
+const char* const PathSeparator = "\\";
