@@ -1,9 +1,9 @@
 #include "TextLog.h"
 
-#include <shlobj.h>
-
+#include "FilePath.h"
 #include "LogFileName.h"
 #include "SecretMask.h"
+#include "SpecialFolders.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ const std::string lineEnd = "\r\n";
 
 TextLog::TextLog()
 {
-    char desktop[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE)) {
+    const std::string desktop = DesktopFolder();
+    if (desktop.empty()) {
         return;
     }
-    fileName = std::string(desktop) + PathSeparator + LogFileName;
+    fileName = FilePath(desktop, LogFileName).ToString();
     file = CreateFileA(fileName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
