@@ -8,7 +8,9 @@
 #include "ChildProcess.h"
 #include "InstallerData.h"
 #include "MsiComponentAccessRuntime.h"
+#include "RuntimeCreator.h"
 #include "ScratchFolder.h"
+#include "StringLog.h"
 #include "TestKeys.h"
 
 namespace {
@@ -30,15 +32,14 @@ const char* const English2007 = "{90120000-001C-0409-0000-0000000FF1CE}";
 const char* const French2007 = "{90120000-001C-040C-0000-0000000FF1CE}";
 const char* const Component2007 = "{0638C49D-BB8B-4CD1-B191-054E8F325736}";
 
-std::unique_ptr<MsiComponentAccessRuntime> MakeRuntime(int year)
+std::shared_ptr<MsiComponentAccessRuntime> MakeRuntime(int year)
 {
-    switch (year) {
-    case 2007: return std::make_unique<AccessRuntime2007>();
-    case 2010: return std::make_unique<AccessRuntime2010>();
-    case 2013: return std::make_unique<AccessRuntime2013>();
-    case 2016: return std::make_unique<AccessRuntime2016>();
-    default: throw std::invalid_argument("no such runtime");
+    StringLog log;
+    auto runtime = std::dynamic_pointer_cast<MsiComponentAccessRuntime>(RuntimeCreator(log).Create(year));
+    if (!runtime) {
+        throw std::invalid_argument("no Installer runtime for " + std::to_string(year));
     }
+    return runtime;
 }
 
 std::string Variable(const char* name)
@@ -163,13 +164,14 @@ TEST(MsiRuntimeChild, Construct)
         FreeLibrary(byName);
     }
     try {
-        AccessRuntime2007 runtime;
+        StringLog log;
+        const auto runtime = RuntimeCreator(log).Create(2007);
         HMODULE loaded = GetModuleHandleA("msi.dll");
         ReportFromChild(std::string("loaded: ") + (loaded == nullptr                               ? "none"
                                                    : GetProcAddress(loaded, "PlantedMarker")  ? "planted"
                                                    : GetProcAddress(loaded, "NoExportMarker") ? "no export"
                                                                                               : "system"));
-        ReportFromChild("path: " + runtime.GetPath(0));
+        ReportFromChild("path: " + runtime->GetPath(0));
     } catch (const std::exception& e) {
         ReportFromChild(std::string("threw: ") + e.what());
     }
