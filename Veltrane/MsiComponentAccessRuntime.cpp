@@ -8,15 +8,11 @@ namespace {
 constexpr DWORD PathBufferSize = 261;
 
 // Only the system's own msi.dll may answer: a copy planted beside the launcher or in the current
-// folder would otherwise decide which program the launcher starts.
+// folder would otherwise decide which program the launcher starts. The full path keeps the
+// library itself out of the search, and the altered search path has the libraries it needs in
+// turn looked up from the system folder too rather than from the launcher's.
 HMODULE LoadSystemLibrary(const char* name)
 {
-    // Where the loader can be told to search the system folder alone (its own dependencies
-    // included), let it do so; AddDllDirectory marks the Windows versions that know the flag.
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    if (kernel != nullptr && GetProcAddress(kernel, "AddDllDirectory") != nullptr) {
-        return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    }
     const UINT size = GetSystemDirectoryA(nullptr, 0);
     if (size == 0) {
         return nullptr;
@@ -30,7 +26,7 @@ HMODULE LoadSystemLibrary(const char* name)
     if (folder.back() != '\\') {
         folder += '\\';
     }
-    return LoadLibraryA((folder + name).c_str());
+    return LoadLibraryExA((folder + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace
