@@ -1,0 +1,170 @@
+#include "PermissionsProgram.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const char* const ProgramFileName = "VeltranePermissions.exe";
+const char* const CreateFailedMessage = "Couldn't create a file handle to: ";
+const char* const IncompleteMessage = "Not all resource data written to disk. Executable likely incomplete.";
+
+// A name nobody can guess before we make the folder.
+std::string RandomFolderName()
+{
+    GUID guid = {};
+    if (FAILED(CoCreateGuid(&guid))) {
+        // Still unique in practice, and the folder is created only if it is new.
+        guid.Data1 = GetCurrentProcessId();
+        guid.Data2 = static_cast<unsigned short>(GetTickCount());
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Veltrane-%08lX%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+// Whether the file behind `file` holds exactly `size` bytes equal to `data`.
+bool HoldsExactly(HANDLE file, const char* data, DWORD size)
+{
+    std::vector<char> chunk(64 * 1024);
+    DWORD offset = 0;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) {
+            return false;
+        }
+        if (read == 0) {
+            return offset == size;
+        }
+        if (read > size - offset || std::memcmp(chunk.data(), data + offset, read) != 0) {
+            return false;
+        }
+        offset += read;
+    }
+}
+
+}  // namespace
+
+PermissionsProgram::PermissionsProgram(std::string temporaryFolder) : temporaryFolder(std::move(temporaryFolder))
+{
+}
+
+PermissionsProgram::~PermissionsProgram()
+{
+    Remove();
+}
+
+bool PermissionsProgram::Exists() const
+{
+    if (path.empty()) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void PermissionsProgram::Extract()
+{
+    if (Exists() && guard.IsOpen()) {
+        return;  // our own copy, guarded since it was written
+    }
+    Remove();
+
+    const HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(133), "BIN");
+    const DWORD size = resource != nullptr ? SizeofResource(nullptr, resource) : 0;
+    const HGLOBAL loaded = resource != nullptr ? LoadResource(nullptr, resource) : nullptr;
+    if (loaded == nullptr) {
+        throw std::runtime_error("Couldn't read resource data for VeltranePermissions.");
+    }
+    const auto* data = static_cast<const char*>(LockResource(loaded));
+    if (data == nullptr) {
+        throw std::runtime_error("Could not lock resource data for VeltranePermissions.");
+    }
+
+    MakeOwnFolder();
+    {
+        // CREATE_NEW: the file is new, never one that was there before.
+        FileHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!writer.IsOpen()) {
+            throw std::runtime_error(CreateFailedMessage + path);
+        }
+        DWORD written = 0;
+        if (!WriteFile(writer.Get(), data, size, &written, nullptr) || written < size) {
+            throw std::runtime_error(IncompleteMessage);
+        }
+    }
+    // The program must be able to open its own file, so the writer had to go first; the guard
+    // admits readers only. Between the two, someone could have changed the file: compare it.
+    guard = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!guard.IsOpen()) {
+        throw std::runtime_error(CreateFailedMessage + path);
+    }
+    if (!HoldsExactly(guard.Get(), data, size)) {
+        throw std::runtime_error(IncompleteMessage);
+    }
+}
+
+bool PermissionsProgram::RunAndWait(bool showProgress)
+{
+    Extract();
+
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = path.c_str();
+    info.lpParameters = showProgress ? "" : "noprogress";
+    info.nShow = SW_SHOWNORMAL;
+    const bool started = ShellExecuteExA(&info) != FALSE;
+    if (info.hProcess != nullptr) {
+        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hProcess);
+    }
+    Remove();
+    return started;
+}
+
+void PermissionsProgram::MakeOwnFolder()
+{
+    std::string base = temporaryFolder;
+    if (base.empty() || base.back() != '\\') {
+        base += '\\';
+    }
+    // A folder that already exists is never used: creation fails, and we try another name.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string candidate = base + RandomFolderName();
+        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+            folder = candidate;
+            path = folder + "\\" + ProgramFileName;
+            return;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            throw std::runtime_error(CreateFailedMessage + candidate + "\\" + ProgramFileName);
+        }
+    }
+    throw std::runtime_error(CreateFailedMessage + base + ProgramFileName);
+}
+
+void PermissionsProgram::Remove()
+{
+    guard.Close();
+    if (Exists()) {
+        DeleteFileA(path.c_str());
+    }
+    if (!folder.empty()) {
+        const bool fileGone = !Exists();
+        if (fileGone && RemoveDirectoryA(folder.c_str())) {
+            folder.clear();
+            path.clear();
+        }
+    }
+}

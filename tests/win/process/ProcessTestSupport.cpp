@@ -1,0 +1,158 @@
+#include "ProcessTestSupport.h"
+
+#include <atomic>
+
+std::string EnvironmentText(const char* name)
+{
+    std::vector<char> buffer(1024);
+    for (;;) {
+        const DWORD length = GetEnvironmentVariableA(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return "";
+        }
+        if (length < buffer.size()) {
+            return std::string(buffer.data(), length);
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+std::string TestBin()
+{
+    return EnvironmentText("VELTRANE_TEST_BIN");
+}
+
+std::string StandInAccessPath()
+{
+    return TestBin() + "\\MSACCESS.EXE";
+}
+
+std::string TempFolder()
+{
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    return std::string(buffer, length);
+}
+
+std::string UniqueTempPath(const std::string& stem)
+{
+    static std::atomic<int> counter{0};
+    return TempFolder() + stem + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return entries;
+    }
+    do {
+        entries.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD maxWaitMs)
+{
+    const ULONGLONG end = GetTickCount64() + maxWaitMs;
+    while (!condition()) {
+        if (GetTickCount64() > end) {
+            return false;
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+namespace {
+struct WindowQuery {
+    DWORD processId;
+    const std::string* className;
+    bool owned;
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindowProc(HWND window, LPARAM parameter)
+{
+    auto& query = *reinterpret_cast<WindowQuery*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (owner == query.processId && *query.className == className &&
+        (GetParent(window) != nullptr) == query.owned) {
+        query.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+HWND FindProcessWindow(DWORD processId, const std::string& className, bool owned)
+{
+    WindowQuery query{processId, &className, owned, nullptr};
+    EnumWindows(FindProcessWindowProc, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+bool WaitForExit(DWORD processId, DWORD maxWaitMs)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (process == nullptr) {
+        return true;  // already gone
+    }
+    const bool ended = WaitForSingleObject(process, maxWaitMs) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values)
+{
+    for (const auto& [name, value] : values) {
+        Set(name, value);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (const std::string& name : names) {
+        SetEnvironmentVariableA(name.c_str(), nullptr);
+    }
+}
+
+void ScopedEnvironment::Set(const char* name, const std::string& value)
+{
+    SetEnvironmentVariableA(name, value.c_str());
+    names.emplace_back(name);
+}
+
+RunningProgram::RunningProgram(const std::string& commandLine)
+{
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION information = {};
+    if (CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &information)) {
+        CloseHandle(information.hThread);
+        process = ProcessHandle(information.hProcess);
+        id = information.dwProcessId;
+    }
+}
+
+RunningProgram::~RunningProgram()
+{
+    EndProcess(process.Get());
+}
+
+void EndProcess(HANDLE process)
+{
+    if (process != nullptr) {
+        TerminateProcess(process, 99);
+        WaitForSingleObject(process, 30000);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProcessHandle.h"
+
+// Small helpers for the tests that start programs.
+
+std::string EnvironmentText(const char* name);
+// The build's bin folder (Windows path) and the stand-in Access in it.
+std::string TestBin();
+std::string StandInAccessPath();
+// The temporary folder, ending in "\".
+std::string TempFolder();
+// A file name in the temporary folder that no other test uses.
+std::string UniqueTempPath(const std::string& stem);
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// Waits (bounded) until `condition` holds; false when it never did.
+bool WaitUntil(const std::function<bool()>& condition, DWORD maxWaitMs = 30000);
+// A top-level window of process `processId` with exactly this class; owned ones too when asked.
+HWND FindProcessWindow(DWORD processId, const std::string& className, bool owned);
+bool WaitForExit(DWORD processId, DWORD maxWaitMs = 30000);
+
+// Sets environment variables for the programs a test starts, and takes them away again.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    void Set(const char* name, const std::string& value);
+
+private:
+    std::vector<std::string> names;
+};
+
+// A program started with an exact command line; terminated when the test is done with it.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::string& commandLine);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return static_cast<bool>(process); }
+    DWORD Id() const { return id; }
+    HANDLE Handle() const { return process.Get(); }
+
+private:
+    ProcessHandle process;
+    DWORD id = 0;
+};
+
+// Ends a program that a test started through other means.
+void EndProcess(HANDLE process);
