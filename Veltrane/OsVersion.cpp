@@ -41,10 +41,10 @@ OsVersion::OsVersion()
     }
 }
 
-DWORD OsVersion::LaunchProcess(const char* file, const char* parameters, ProcessHandle& process,
+DWORD OsVersion::LaunchProcess(const char* file, const char* parameters, KernelHandle& process,
                                int showCommand) const
 {
-    process.Close();
+    process.Reset();
     if (file == nullptr) {
         return 0;
     }
@@ -52,7 +52,7 @@ DWORD OsVersion::LaunchProcess(const char* file, const char* parameters, Process
                           : LaunchDirectly(file, parameters, process, showCommand);
 }
 
-DWORD OsVersion::LaunchThroughShell(const char* file, const char* parameters, ProcessHandle& process,
+DWORD OsVersion::LaunchThroughShell(const char* file, const char* parameters, KernelHandle& process,
                                     int showCommand) const
 {
     SHELLEXECUTEINFOA info = {};
@@ -64,7 +64,7 @@ DWORD OsVersion::LaunchThroughShell(const char* file, const char* parameters, Pr
     if (!ShellExecuteExA(&info)) {
         return 0;
     }
-    ProcessHandle started(info.hProcess);
+    KernelHandle started(info.hProcess);
 
     // GetProcessId exists from XP SP1 on; looked up by name so the program still loads on
     // systems that lack it (they take the other branch).
@@ -82,7 +82,7 @@ DWORD OsVersion::LaunchThroughShell(const char* file, const char* parameters, Pr
     return id;
 }
 
-DWORD OsVersion::LaunchDirectly(const char* file, const char* parameters, ProcessHandle& process,
+DWORD OsVersion::LaunchDirectly(const char* file, const char* parameters, KernelHandle& process,
                                 int showCommand) const
 {
     // CreateProcessA may write into the command line, so it gets a buffer of its own, sized from
@@ -105,6 +105,6 @@ DWORD OsVersion::LaunchDirectly(const char* file, const char* parameters, Proces
         return 0;
     }
     CloseHandle(information.hThread);
-    process = ProcessHandle(information.hProcess);
+    process = KernelHandle(information.hProcess);
     return information.dwProcessId;
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ProcessHandle.h"
+#include "KernelHandle.h"
 
 // The Windows version flags the launcher acts on, read with GetVersionExA each time one is built
 // (so Wine's per-program version setting is honoured from the first object on).
@@ -17,10 +17,10 @@ public:
     // from Vista on, so an elevation request in the program's manifest is honoured, and with
     // CreateProcessA before. Returns the new process's id and hands out its handle in `process`;
     // 0 and no handle when nothing could be started or watched.
-    DWORD LaunchProcess(const char* file, const char* parameters, ProcessHandle& process, int showCommand) const;
+    DWORD LaunchProcess(const char* file, const char* parameters, KernelHandle& process, int showCommand) const;
 
 private:
-    DWORD LaunchThroughShell(const char* file, const char* parameters, ProcessHandle& process,
+    DWORD LaunchThroughShell(const char* file, const char* parameters, KernelHandle& process,
                              int showCommand) const;
-    DWORD LaunchDirectly(const char* file, const char* parameters, ProcessHandle& process, int showCommand) const;
+    DWORD LaunchDirectly(const char* file, const char* parameters, KernelHandle& process, int showCommand) const;
 };

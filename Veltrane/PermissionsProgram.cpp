@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "FilePath.h"
+
 namespace {
 
 const char* const ProgramFileName = "VeltranePermissions.exe";
@@ -135,23 +137,20 @@ bool PermissionsProgram::RunAndWait(bool showProgress)
 
 void PermissionsProgram::MakeOwnFolder()
 {
-    std::string base = temporaryFolder;
-    if (base.empty() || base.back() != '\\') {
-        base += '\\';
-    }
+    const FilePath base(temporaryFolder);
     // A folder that already exists is never used: creation fails, and we try another name.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string candidate = base + RandomFolderName();
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-            folder = candidate;
-            path = folder + "\\" + ProgramFileName;
+        const FilePath candidate = base.Combine(RandomFolderName());
+        if (CreateDirectoryA(candidate.ToString().c_str(), nullptr)) {
+            folder = candidate.ToString();
+            path = candidate.Combine(ProgramFileName).ToString();
             return;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            throw std::runtime_error(CreateFailedMessage + candidate + "\\" + ProgramFileName);
+            throw std::runtime_error(CreateFailedMessage + candidate.Combine(ProgramFileName).ToString());
         }
     }
-    throw std::runtime_error(CreateFailedMessage + base + ProgramFileName);
+    throw std::runtime_error(CreateFailedMessage + base.Combine(ProgramFileName).ToString());
 }
 
 void PermissionsProgram::Remove()

@@ -4,22 +4,12 @@
 
 #include "TextCompare.h"
 
-namespace {
-
-std::string FileNamePart(const std::string& path)
-{
-    const size_t separator = path.rfind('\\');
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-}  // namespace
-
-ProcessLauncher::ProcessLauncher(std::string executable, std::string arguments, ILog& log)
+ProcessLauncher::ProcessLauncher(FilePath executable, std::string arguments, ILog& log)
     : executable(std::move(executable)), arguments(std::move(arguments)), log(log)
 {
 }
 
-std::unique_ptr<ProcessLauncher> NewProcessLauncher(const std::string& executable, const std::string& arguments,
+std::unique_ptr<ProcessLauncher> NewProcessLauncher(const FilePath& executable, const std::string& arguments,
                                                     ILog& log)
 {
     return std::make_unique<ProcessLauncher>(executable, arguments, log);
@@ -27,11 +17,12 @@ std::unique_ptr<ProcessLauncher> NewProcessLauncher(const std::string& executabl
 
 bool ProcessLauncher::StartAndWait(const std::string& className)
 {
-    processId = osVersion.LaunchProcess(executable.c_str(), arguments.c_str(), process, showCommand);
+    const std::string file = executable.ToString();
+    processId = osVersion.LaunchProcess(file.c_str(), arguments.c_str(), process, showCommand);
     if (processId == 0) {
         return false;
     }
-    log.Write(FileNamePart(executable) + " launched with ProcessID: " + std::to_string(processId));
+    log.Write(executable.FileNamePart() + " launched with ProcessID: " + std::to_string(processId));
 
     int tries = 0;
     for (;;) {

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "FilePath.h"
 #include "ILog.h"
 #include "OsVersion.h"
-#include "ProcessHandle.h"
+#include "KernelHandle.h"
 
 // Starts one program (Access, or what takes its place), looks once per poll interval for its
 // top-level main window of the expected class, gives it a final wait once the window is there,
@@ -17,7 +18,7 @@
 class ProcessLauncher {
 public:
     // Keeps copies of the executable's path and the arguments.
-    ProcessLauncher(std::string executable, std::string arguments, ILog& log);
+    ProcessLauncher(FilePath executable, std::string arguments, ILog& log);
 
     // True when the main window was found (after the final wait); false when the start failed,
     // the window never came, or the process ended first.
@@ -34,16 +35,16 @@ public:
     DWORD finalWaitMs = 1000;     // wait for the program once its window is found; INFINITE = no limit
 
 private:
-    const std::string executable;
+    const FilePath executable;
     const std::string arguments;
     ILog& log;
     const OsVersion osVersion;
     DWORD processId = 0;
-    ProcessHandle process;
+    KernelHandle process;
     HWND mainWindow = nullptr;
 };
 
-std::unique_ptr<ProcessLauncher> NewProcessLauncher(const std::string& executable, const std::string& arguments,
+std::unique_ptr<ProcessLauncher> NewProcessLauncher(const FilePath& executable, const std::string& arguments,
                                                     ILog& log);
 
 // What one window search looks for and finds.

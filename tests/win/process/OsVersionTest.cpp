@@ -133,7 +133,7 @@ TEST(OsVersionOnOlderWindows, FlagsAndTheWayProgramsStart)
             const std::string recordFile = UniqueTempPath("record");
             ScopedEnvironment environment{{"STANDIN_ACCESS_RECORD", recordFile}};
             StringLog log;
-            auto launcher = NewProcessLauncher(StandInAccessPath(), arguments, log);
+            auto launcher = NewProcessLauncher(FilePath(StandInAccessPath()), arguments, log);
             launcher->showCommand = SW_SHOWMINNOACTIVE;
             launcher->pollIntervalMs = 20;
             launcher->maxPolls = 1500;

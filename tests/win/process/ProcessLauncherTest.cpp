@@ -89,7 +89,7 @@ private:
 
 std::unique_ptr<ProcessLauncher> SmallLauncher(const std::string& arguments, ILog& log, int maxPolls)
 {
-    auto launcher = NewProcessLauncher(StandInAccessPath(), arguments, log);
+    auto launcher = NewProcessLauncher(FilePath(StandInAccessPath()), arguments, log);
     launcher->pollIntervalMs = 20;
     launcher->maxPolls = maxPolls;
     launcher->finalWaitMs = 0;
@@ -251,7 +251,7 @@ TEST(ProcessLauncher, FinalWaitLetsTheProgramRunOnOrWaitsForItsEnd)
 TEST(ProcessLauncher, AStartThatFailsLogsNothing)
 {
     ScriptedLog log(0, nullptr);
-    auto launcher = NewProcessLauncher(UniqueTempPath("missing") + "\\MSACCESS.EXE", "", log);
+    auto launcher = NewProcessLauncher(FilePath(UniqueTempPath("missing"), "MSACCESS.EXE"), "", log);
     EXPECT_FALSE(launcher->StartAndWait("OMain"));
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(launcher->ProcessId(), 0u);
@@ -268,7 +268,7 @@ TEST(ProcessLauncher, StartsWithItsOwnCopyOfPathAndArgumentsAndTheShowCommand)
         // The caller's texts are gone before the start.
         std::string executable = StandInAccessPath();
         std::string arguments = "\"C:\\Data Files\\app.mdb\" /cmd \"a b\"";
-        launcher = NewProcessLauncher(executable, arguments, log);
+        launcher = NewProcessLauncher(FilePath(executable), arguments, log);
         executable.assign(executable.size(), 'x');
         arguments.assign(arguments.size(), 'y');
     }

@@ -139,7 +139,7 @@ RunningProgram::RunningProgram(const std::string& commandLine)
     if (CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &information)) {
         CloseHandle(information.hThread);
-        process = ProcessHandle(information.hProcess);
+        process = KernelHandle(information.hProcess);
         id = information.dwProcessId;
     }
 }

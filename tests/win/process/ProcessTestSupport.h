@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ProcessHandle.h"
+#include "KernelHandle.h"
 
 // Small helpers for the tests that start programs.
 
@@ -55,7 +55,7 @@ public:
     HANDLE Handle() const { return process.Get(); }
 
 private:
-    ProcessHandle process;
+    KernelHandle process;
     DWORD id = 0;
 };
 

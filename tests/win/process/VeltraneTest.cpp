@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "ProcessTestSupport.h"
+#include "StringLog.h"
+#include "Veltrane.h"
+
+namespace {
+
+// The smallest edition: the base class's own behaviour, with its state in view.
+class TestEdition final : public Veltrane {
+public:
+    TestEdition(ILog* log, const CommandLineOptions* options, int year) : Veltrane(log, nullptr, options), year(year)
+    {
+    }
+
+    int GetVersion() override { return year; }
+    std::string Prepare(const FilePath&) override { return ""; }
+    void AfterRestore() override {}
+
+    using Veltrane::accessCommandLine;
+    using Veltrane::curVerAfter;
+    using Veltrane::curVerBefore;
+    using Veltrane::launcher;
+    using Veltrane::log;
+    using Veltrane::options;
+    using Veltrane::osVersion;
+    using Veltrane::savedValues;
+    using Veltrane::title;
+    using Veltrane::window;
+
+private:
+    int year;
+};
+
+// The test runs in a Wine prefix of its own, so it may write class keys directly.
+void SetClassDefault(const std::string& key, const std::string* text, DWORD number = 0)
+{
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
+              ERROR_SUCCESS);
+    if (text != nullptr) {
+        RegSetValueExA(opened, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(text->c_str()),
+                       static_cast<DWORD>(text->size() + 1));
+    } else {
+        RegSetValueExA(opened, "", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    }
+    RegCloseKey(opened);
+}
+
+std::string ClassesRootDefault(const std::string& key)
+{
+    char text[256] = {};
+    LONG size = sizeof text;
+    return RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), text, &size) == ERROR_SUCCESS ? text : "<none>";
+}
+
+}  // namespace
+
+TEST(Veltrane, StartsEmptyAndNamesItsEdition)
+{
+    StringLog log;
+    CommandLineOptions options;
+    for (const int year : {2002, 2003, 2007, 2010, 2013, 2016}) {
+        TestEdition edition(&log, &options, year);
+        EXPECT_EQ(edition.GetVersionString(), std::to_string(year));
+        EXPECT_EQ(edition.GetMainWindowClass(), "OMain");
+        EXPECT_EQ(edition.log, &log);
+        EXPECT_EQ(edition.options, &options);
+        EXPECT_EQ(edition.window, nullptr);
+        EXPECT_EQ(edition.accessCommandLine, "");
+        EXPECT_EQ(edition.title, "Unknown");
+        EXPECT_EQ(edition.curVerBefore, "");
+        EXPECT_EQ(edition.curVerAfter, "");
+        EXPECT_EQ(edition.launcher, nullptr);
+        EXPECT_FALSE(edition.savedValues.fileBacked);
+        EXPECT_TRUE(edition.savedValues.values.empty());
+        EXPECT_EQ(edition.osVersion.isVistaOrLater, OsVersion().isVistaOrLater);
+    }
+}
+
+TEST(Veltrane, ReadsTheMdbAssociationAndSetsCurVer)
+{
+    StringLog log;
+    CommandLineOptions options;
+    TestEdition edition(&log, &options, 2007);
+
+    const std::string association = "Access.Application.12";
+    SetClassDefault(".mdb", &association);
+    EXPECT_EQ(edition.GetMdbDefault(), association);
+    SetClassDefault(".mdb", nullptr, 12);  // not a string
+    EXPECT_EQ(edition.GetMdbDefault(), "");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mdb");
+    EXPECT_EQ(edition.GetMdbDefault(), "");
+
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "Access.Application");
+    Veltrane& strategy = edition;
+    strategy.SetCurVer("Access.Application.12");
+    EXPECT_EQ(ClassesRootDefault("Access.Application\\CurVer"), "Access.Application.12");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, "Access.Application");
+}
+
+TEST(Veltrane, LeavesAccessRunningWhenItGoes)
+{
+    StringLog log;
+    CommandLineOptions options;
+    auto edition = std::make_unique<TestEdition>(&log, &options, 2007);
+    edition->launcher = NewProcessLauncher(FilePath(StandInAccessPath()), "", log);
+    edition->launcher->pollIntervalMs = 20;
+    edition->launcher->maxPolls = 1500;
+    edition->launcher->finalWaitMs = 0;
+    ASSERT_TRUE(edition->launcher->StartAndWait(edition->GetMainWindowClass()));
+
+    const HANDLE access = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, edition->launcher->ProcessId());
+    ASSERT_NE(access, nullptr);
+    edition.reset();
+    EXPECT_EQ(WaitForSingleObject(access, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EndProcess(access);
+    CloseHandle(access);
+}
