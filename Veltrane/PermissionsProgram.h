@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "FileHandle.h"
+
 // The permissions program that the launcher carries as resource "BIN" 133, as a temporary file
 // for one run. The program runs with administrator rights, so it is never run from a file that
 // anyone else could have put in place or changed: every extraction writes a new file
@@ -38,37 +40,6 @@ public:
     const std::string& Path() const { return path; }
 
 private:
-    // Owns one file handle (none is INVALID_HANDLE_VALUE).
-    class FileHandle {
-    public:
-        FileHandle() = default;
-        explicit FileHandle(HANDLE handle) : handle(handle) {}
-        ~FileHandle() { Close(); }
-        FileHandle(FileHandle&& other) noexcept : handle(std::exchange(other.handle, INVALID_HANDLE_VALUE)) {}
-        FileHandle& operator=(FileHandle&& other) noexcept
-        {
-            if (this != &other) {
-                Close();
-                handle = std::exchange(other.handle, INVALID_HANDLE_VALUE);
-            }
-            return *this;
-        }
-        FileHandle(const FileHandle&) = delete;
-        FileHandle& operator=(const FileHandle&) = delete;
-
-        HANDLE Get() const { return handle; }
-        bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
-        void Close()
-        {
-            if (handle != INVALID_HANDLE_VALUE) {
-                CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE));
-            }
-        }
-
-    private:
-        HANDLE handle = INVALID_HANDLE_VALUE;
-    };
-
     void MakeOwnFolder();
     void Remove();
 

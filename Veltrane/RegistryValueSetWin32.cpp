@@ -12,34 +12,12 @@
 
 #include "CaptureFileCipher.h"
 #include "CaptureFileFormat.h"
+#include "FileHandle.h"
 #include "RegistryPrimitives.h"
 #include "RegistryValueRoot.h"
 #include "SpecialFolders.h"
 
 namespace {
-
-// Owns one file handle (none is INVALID_HANDLE_VALUE). Close reports whether the last buffered
-// data reached the file.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    HANDLE Get() const { return handle; }
-    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
-    bool Close()
-    {
-        if (handle == INVALID_HANDLE_VALUE) {
-            return true;
-        }
-        return CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE)) != FALSE;
-    }
-
-private:
-    HANDLE handle;
-};
 
 bool IsMissingFileError(DWORD error)
 {
