@@ -6,26 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "LoadedLibrary.h"
+
 namespace {
-
-// Releases a library loaded by name.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const char* name) : module(LoadLibraryA(name)) {}
-    ~LoadedLibrary()
-    {
-        if (module != nullptr) {
-            FreeLibrary(module);
-        }
-    }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-
-    HMODULE Get() const { return module; }
-
-private:
-    HMODULE module;
-};
 
 using GetProcessIdFunction = DWORD(WINAPI*)(HANDLE);
 

@@ -8,31 +8,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "LoadedLibrary.h"
 #include "RegistryPrimitives.h"
 #include "SystemError.h"
 
 namespace {
 
 using SHGetFolderPathAFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-
-// Owns a module loaded with LoadLibraryA.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const char* name) : module(LoadLibraryA(name)) {}
-    ~LoadedLibrary()
-    {
-        if (module != nullptr) {
-            FreeLibrary(module);
-        }
-    }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-
-    HMODULE Get() const { return module; }
-
-private:
-    HMODULE module;
-};
 
 std::string FolderText(int folderId)
 {
