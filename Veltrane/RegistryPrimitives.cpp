@@ -63,18 +63,24 @@ LONG DeleteTree(HKEY parent, const char* name)
     return DeleteKeyFromParent(parent, name);
 }
 
+// Opens the key for reading and fetches one value's type and bytes, however long.
+LONG ReadRawValue(HKEY root, const char* key, const char* valueName, DWORD& type, std::vector<BYTE>& data)
+{
+    RegKey opened;
+    const LONG status = opened.Open(root, key, readAccess);
+    if (status != ERROR_SUCCESS) {
+        return status;
+    }
+    return opened.QueryValue(valueName, type, data);
+}
+
 }  // namespace
 
 LONG ReadRegString(HKEY root, const char* key, const char* valueName, std::string& text)
 {
-    RegKey opened;
-    LONG status = opened.Open(root, key, readAccess);
-    if (status != ERROR_SUCCESS) {
-        return status;
-    }
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    status = opened.QueryValue(valueName, type, data);
+    const LONG status = ReadRawValue(root, key, valueName, type, data);
     if (status != ERROR_SUCCESS) {
         return status;
     }
@@ -101,14 +107,9 @@ LONG WriteRegString(HKEY root, const char* key, const char* valueName, const cha
 
 LONG ReadRegDword(HKEY root, const char* key, const char* valueName, DWORD& number)
 {
-    RegKey opened;
-    LONG status = opened.Open(root, key, readAccess);
-    if (status != ERROR_SUCCESS) {
-        return status;
-    }
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    status = opened.QueryValue(valueName, type, data);
+    LONG status = ReadRawValue(root, key, valueName, type, data);
     if (status != ERROR_SUCCESS) {
         return status;
     }
