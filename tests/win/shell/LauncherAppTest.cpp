@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -49,6 +53,28 @@ TEST(LauncherApp, ExceptionInTheLaunchWritesBackAndFailsTheRun)
     });
     EXPECT_EQ(RunExpectingFailure(app), "Registry went away");
     EXPECT_TRUE(restored);
+}
+
+TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
+{
+    char desktop[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+    const std::string logPath = std::string(desktop) + "\\VeltraneLog5.txt";
+    DeleteFileA(logPath.c_str());
+    {
+        LauncherApp app(GetModuleHandleA(nullptr), "-LOGGING db.mdb", [&](LaunchContext& context) {
+            context.log.Write("Launching");
+            throw std::runtime_error("Registry went away");
+        });
+        EXPECT_EQ(RunExpectingFailure(app), "Registry went away");
+    }
+    std::ifstream in(logPath, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string separator(51, '=');
+    EXPECT_EQ(log.substr(log.find("Launching")),
+              "Launching\r\nUnexpected error: Registry went away\r\n" + separator + "\r\n\r\n\r\n");
+    in.close();
+    DeleteFileA(logPath.c_str());
 }
 
 TEST(LauncherApp, FailingWriteBackStillEndsTheRun)
