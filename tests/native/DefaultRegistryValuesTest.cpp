@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -62,6 +63,24 @@ TEST(DefaultRegistryValues, LandmarkRowsStandAsWritten)
     for (const auto& [index, row] : landmarks) {
         EXPECT_EQ(RowAt(index), row) << index;
     }
+}
+
+// Every row, byte for byte and in order: the fingerprint was taken from the list the table was
+// checked against, so an edit to any row (a GUID digit, a letter's case, a dropped repeat) shows.
+TEST(DefaultRegistryValues, EveryRowStandsAsWritten)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a, 64 bits
+    const auto add = [&hash](const std::string& text) {
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001B3ull;
+        }
+    };
+    for (std::size_t index = 0; index < 351; ++index) {
+        const auto [key, name] = RowAt(index);
+        add(key + "\t" + name + "\n");
+    }
+    EXPECT_EQ(hash, 0xEC030430BD7BA980ull);
 }
 
 TEST(DefaultRegistryValues, RepeatedRowsAreExactlyTheKnownOnes)
