@@ -121,6 +121,38 @@ TEST(Folders, TemporaryFolderFollowsTmp)
     EXPECT_EQ(TempPathOrEmpty(), usual);
 }
 
+// A temporary folder longer than a path may be: TempDirectory reports it, TempPathOrEmpty gives "".
+// Windows answers with the size it would need, Wine with 0 and an error code; each has its own
+// message.
+TEST(Folders, TemporaryFolderThatCannotBeHad)
+{
+    char saved[32768] = {};
+    const DWORD savedLength = GetEnvironmentVariableA("TMP", saved, sizeof saved);
+    SetEnvironmentVariableA("TMP", ("C:\\" + std::string(300, 't')).c_str());
+    char probe[MAX_PATH + 1] = {};
+    SetLastError(ERROR_SUCCESS);
+    const DWORD answer = GetTempPathA(MAX_PATH + 1, probe);
+    const DWORD error = GetLastError();
+
+    std::string message = "no exception";
+    try {
+        TempDirectory();
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    const std::string orEmpty = TempPathOrEmpty();
+    SetEnvironmentVariableA("TMP", savedLength ? saved : nullptr);
+
+    ASSERT_TRUE(answer == 0 || answer > MAX_PATH + 1) << answer;
+    if (answer == 0) {
+        EXPECT_EQ(message, SystemErrorText(error));
+    } else {
+        EXPECT_EQ(message,
+                  "GetTempPath returned a path larger than MAX_PATH + 1, which the documentation says it shouldn't do.");
+    }
+    EXPECT_EQ(orEmpty, "");
+}
+
 std::string ShellFolder(int id)
 {
     char buffer[MAX_PATH] = {};

@@ -223,3 +223,48 @@ TEST(EnsureUserKey, CreatesOnlyWhatIsMissing)
 }
 
 }  // namespace
+
+namespace {
+
+// Windows' own refusals come back unchanged, and a write that Windows refuses leaves the value as
+// it was: the callers that read a value back after writing rely on both.
+TEST(RegistryPrimitives, AccessDeniedPassesThrough)
+{
+    TestKey key(HKEY_CURRENT_USER, "PrimitivesDenied");
+    SetRawValue(key.Root(), key.Below("ReadOnly"), "S", REG_SZ, "kept\0"s);
+    SetRawValue(key.Root(), key.Below("ReadOnly"), "N", REG_DWORD, Dword(7));
+    CreateKey(key.Root(), key.Below("Closed"));
+    // Readable only; and closed to everything but the listing the clean-up needs.
+    ASSERT_EQ(SetKeySecurity(key.Root(), key.Below("ReadOnly"), "D:(A;;KR;;;WD)"), ERROR_SUCCESS);
+    ASSERT_EQ(SetKeySecurity(key.Root(), key.Below("Closed"), "D:(A;;0x40008;;;WD)"), ERROR_SUCCESS);
+    const std::string readOnly = key.Below("ReadOnly");
+    const std::string closed = key.Below("Closed");
+
+    for (int create : {0, 1}) {
+        EXPECT_EQ(WriteRegString(key.Root(), readOnly.c_str(), "S", "new", create), ERROR_ACCESS_DENIED) << create;
+    }
+    EXPECT_EQ(WriteRegDword(key.Root(), readOnly.c_str(), "N", 8), ERROR_ACCESS_DENIED);
+    std::string text;
+    EXPECT_EQ(ReadRegString(key.Root(), readOnly.c_str(), "S", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "kept");
+    DWORD number = 0;
+    EXPECT_EQ(ReadRegDword(key.Root(), readOnly.c_str(), "N", number), ERROR_SUCCESS);
+    EXPECT_EQ(number, 7u);
+    // A key that can be read is there already: nothing to create.
+    EXPECT_EQ(EnsureUserKey(readOnly.c_str()), ERROR_SUCCESS);
+
+    text = "unchanged";
+    EXPECT_EQ(ReadRegString(key.Root(), closed.c_str(), "S", text), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(ReadRegDword(key.Root(), closed.c_str(), "N", number), ERROR_ACCESS_DENIED);
+    std::string name = "unchanged";
+    BYTE data[16] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    EXPECT_EQ(ReadFirstRegValue(key.Root(), closed.c_str(), name, data, size, type), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(name, "unchanged");
+    // Neither opened for reading nor created: the creation's status.
+    EXPECT_EQ(EnsureUserKey(closed.c_str()), ERROR_ACCESS_DENIED);
+}
+
+}  // namespace
