@@ -65,9 +65,10 @@ BOOL CALLBACK MainWindowEnumProc(HWND window, LPARAM searchParameter)
     if (owner != search.processId) {
         return TRUE;
     }
-    // Window class names are at most 256 characters long.
+    // Class names run to 255 characters; the count includes the terminating NUL, so a shorter
+    // count would cut the longest names and let a cut name pass for the wanted one.
     char className[256] = {};
-    if (GetClassNameA(window, className, 255) <= 0) {
+    if (GetClassNameA(window, className, static_cast<int>(sizeof className)) <= 0) {
         return TRUE;
     }
     if (!EqualsIgnoreCase(className, search.className)) {

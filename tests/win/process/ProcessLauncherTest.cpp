@@ -183,6 +183,39 @@ TEST(ProcessLauncher, TakesNoWindowButTheProcesssOwnUnownedOneOfTheClass)
     EXPECT_EQ(WaitForSingleObject(other->Handle(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the other program ran on";
 }
 
+TEST(ProcessLauncher, WindowSearchReadsClassNamesOfFullLength)
+{
+    // Class names run to 255 characters; the search must see every one of them.
+    const struct {
+        std::string registered;
+        std::string wanted;
+        bool found;
+    } cases[] = {
+        {std::string(255, 'L'), std::string(255, 'L'), true},
+        {std::string(255, 'L'), std::string(255, 'l'), true},
+        {std::string(255, 'L'), std::string(254, 'L'), false},
+        {std::string(254, 'L') + "X", std::string(254, 'L'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.registered.size()) + " / " + std::to_string(c.wanted.size()));
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = c.registered.c_str();
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        const HWND window = CreateWindowExA(0, c.registered.c_str(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                            nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+
+        WindowSearch search{GetCurrentProcessId(), nullptr, c.wanted.c_str()};
+        EnumWindows(MainWindowEnumProc, reinterpret_cast<LPARAM>(&search));
+        EXPECT_EQ(search.window, c.found ? window : nullptr);
+
+        DestroyWindow(window);
+        UnregisterClassA(c.registered.c_str(), GetModuleHandleA(nullptr));
+    }
+}
+
 TEST(ProcessLauncher, TerminatesAProgramWhoseWindowNeverComes)
 {
     ScopedEnvironment environment{{"STANDIN_ACCESS_MODE", "never"}, {"STANDIN_ACCESS_EXIT_CODE", "7"}};
