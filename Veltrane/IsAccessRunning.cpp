@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "KernelHandle.h"
+
 std::vector<DWORD> RunningProcessIds(std::size_t initialCapacity)
 {
     std::vector<DWORD> ids(initialCapacity > 0 ? initialCapacity : 1);
@@ -25,15 +27,14 @@ std::vector<DWORD> RunningProcessIds(std::size_t initialCapacity)
 bool IsAccessProcess(DWORD id)
 {
     char name[MAX_PATH] = "<unknown>";
-    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id);
-    if (process != nullptr) {
+    const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
+    if (process) {
         HMODULE firstModule = nullptr;
         DWORD needed = 0;
-        if (EnumProcessModules(process, &firstModule, sizeof firstModule, &needed)) {
-            GetModuleBaseNameA(process, firstModule, name, MAX_PATH);
+        if (EnumProcessModules(process.Get(), &firstModule, sizeof firstModule, &needed)) {
+            GetModuleBaseNameA(process.Get(), firstModule, name, MAX_PATH);
             name[MAX_PATH - 1] = '\0';  // a cut-short name need not end in NUL
         }
-        CloseHandle(process);
     }
     return std::strcmp(name, "MSACCESS.EXE") == 0;
 }
