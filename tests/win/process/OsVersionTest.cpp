@@ -132,6 +132,7 @@ TEST(OsVersionOnOlderWindows, FlagsAndTheWayProgramsStart)
             SCOPED_TRACE(arguments);
             const std::string recordFile = UniqueTempPath("record");
             ScopedEnvironment environment{{"STANDIN_ACCESS_RECORD", recordFile}};
+            const ScopedCurrentFolder currentFolder("current");  // ours, not the program's
             StringLog log;
             auto launcher = NewProcessLauncher(FilePath(StandInAccessPath()), arguments, log);
             launcher->showCommand = SW_SHOWMINNOACTIVE;
@@ -143,6 +144,7 @@ TEST(OsVersionOnOlderWindows, FlagsAndTheWayProgramsStart)
             ASSERT_TRUE(record);
             EXPECT_EQ(record->commandLine, "\"" + StandInAccessPath() + "\" " + arguments);
             EXPECT_EQ(record->show, SW_SHOWMINNOACTIVE);
+            EXPECT_EQ(record->folder, currentFolder.Path());
             EndProcess(launcher->Process());
             DeleteFileA(recordFile.c_str());
         }

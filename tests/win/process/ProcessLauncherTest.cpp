@@ -295,6 +295,8 @@ TEST(ProcessLauncher, StartsWithItsOwnCopyOfPathAndArgumentsAndTheShowCommand)
 {
     const std::string recordFile = UniqueTempPath("record");
     ScopedEnvironment environment{{"STANDIN_ACCESS_RECORD", recordFile}};
+    // The program starts in our own current folder, not in its own.
+    const ScopedCurrentFolder currentFolder("current");
     ScriptedLog log(0, nullptr);
     std::unique_ptr<ProcessLauncher> launcher;
     {
@@ -319,6 +321,7 @@ TEST(ProcessLauncher, StartsWithItsOwnCopyOfPathAndArgumentsAndTheShowCommand)
     EXPECT_EQ(record->commandLine.substr(record->commandLine.size() - expectedTail.size()), expectedTail)
         << record->commandLine;
     EXPECT_EQ(record->show, SW_SHOWMINIMIZED);
+    EXPECT_EQ(record->folder, currentFolder.Path());
     EndProcess(launcher->Process());
     DeleteFileA(recordFile.c_str());
 }

@@ -109,6 +109,27 @@ bool WaitForExit(DWORD processId, DWORD maxWaitMs)
     return ended;
 }
 
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& stem) : path(UniqueTempPath(stem))
+{
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length < buffer.size()) {
+            previous.assign(buffer.data(), length);
+            break;
+        }
+        buffer.resize(length + 1);
+    }
+    CreateDirectoryA(path.c_str(), nullptr);
+    SetCurrentDirectoryA(path.c_str());
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder()
+{
+    SetCurrentDirectoryA(previous.c_str());
+    RemoveDirectoryA(path.c_str());
+}
+
 ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values)
 {
     for (const auto& [name, value] : values) {

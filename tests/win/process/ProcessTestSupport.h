@@ -27,6 +27,22 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD maxWaitMs = 30000);
 HWND FindProcessWindow(DWORD processId, const std::string& className, bool owned);
 bool WaitForExit(DWORD processId, DWORD maxWaitMs = 30000);
 
+// Makes a new folder in the temporary folder this process's current folder until it goes, then
+// puts the earlier one back and removes the new one.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& stem);
+    ~ScopedCurrentFolder();
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+    const std::string& Path() const { return path; }
+
+private:
+    std::string previous;
+    std::string path;
+};
+
 // Sets environment variables for the programs a test starts, and takes them away again.
 class ScopedEnvironment {
 public:
