@@ -159,7 +159,9 @@ LONG EnsureUserKey(const char* key)
 
 LONG DeleteRegTree(HKEY root, const char* key)
 {
-    if (key == nullptr || *key == '\0') {
+    // An empty name opens the root itself, and so does "\" under HKEY_CLASSES_ROOT, where
+    // Windows drops one leading backslash: deleting that tree would empty the whole root.
+    if (key == nullptr || key[std::strspn(key, "\\")] == '\0') {
         return ERROR_INVALID_PARAMETER;
     }
     return DeleteTree(root, key);

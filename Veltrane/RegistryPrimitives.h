@@ -33,6 +33,7 @@ LONG ReadFirstRegValue(HKEY root, const char* key, std::string& name, BYTE* data
 LONG EnsureUserKey(const char* key);
 
 // Deletes root\key and every key below it, leaves first. Stops at the first key that cannot be
-// opened or deleted and returns that status; keys deleted until then stay deleted. An empty
-// (or null) key name gives 87 (ERROR_INVALID_PARAMETER): it would name the root itself.
+// opened or deleted and returns that status; keys deleted until then stay deleted. A null key
+// name, or one that is empty or only backslashes, gives 87 (ERROR_INVALID_PARAMETER): it would
+// name the root itself.
 LONG DeleteRegTree(HKEY root, const char* key);

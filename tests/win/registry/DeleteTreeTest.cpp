@@ -44,16 +44,23 @@ TEST(DeleteKeyTree, MissingKeyOnlyLogs)
     EXPECT_EQ(DeleteRegTree(key.Root(), key.Below("None").c_str()), ERROR_FILE_NOT_FOUND);
 }
 
-TEST(DeleteKeyTree, RefusesAnEmptyName)
+TEST(DeleteKeyTree, RefusesANameOfTheRootItself)
 {
     TestKey key(HKEY_CLASSES_ROOT, "DeleteEmpty");
     CreateKey(key.Root(), key.Path());
-    StringLog log;
-    RegistryAccess(log).DeleteKeyTree("");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Trying to delete key: HKEY_CLASSES_ROOT - ''"}));
-    EXPECT_TRUE(KeyExists(key.Root(), key.Path()));
-    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "CLSID"));
-    EXPECT_EQ(DeleteRegTree(key.Root(), ""), ERROR_INVALID_PARAMETER);
+    // Under HKEY_CLASSES_ROOT one leading backslash is dropped, so "\" opens the root as "" does.
+    HKEY root = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "\\", 0, KEY_READ, &root), ERROR_SUCCESS);
+    RegCloseKey(root);
+    for (const char* name : {"", "\\", "\\\\"}) {
+        StringLog log;
+        RegistryAccess(log).DeleteKeyTree(name);
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Trying to delete key: HKEY_CLASSES_ROOT - '" +
+                                                         std::string(name) + "'"}));
+        EXPECT_TRUE(KeyExists(key.Root(), key.Path())) << name;
+        EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "CLSID")) << name;
+        EXPECT_EQ(DeleteRegTree(key.Root(), name), ERROR_INVALID_PARAMETER) << name;
+    }
     EXPECT_EQ(DeleteRegTree(key.Root(), nullptr), ERROR_INVALID_PARAMETER);
 }
 
