@@ -82,6 +82,8 @@ TEST(PermissionsProgram, ReportsThatTheShellStartedNothingAndStillCleansUp)
         PermissionsProgram program(TempFolder());
         EXPECT_FALSE(program.RunAndWait(false));
         EXPECT_FALSE(program.Exists());
+        // The shell is left free to tell the user why nothing ran: the carrier asks for no quiet.
+        EXPECT_GT(boxes.closed, 0);
     }
     EXPECT_EQ(FolderEntries(TempFolder()), before);
 }

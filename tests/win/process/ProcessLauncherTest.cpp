@@ -285,7 +285,12 @@ TEST(ProcessLauncher, AStartThatFailsLogsNothing)
 {
     ScriptedLog log(0, nullptr);
     auto launcher = NewProcessLauncher(FilePath(UniqueTempPath("missing"), "MSACCESS.EXE"), "", log);
-    EXPECT_FALSE(launcher->StartAndWait("OMain"));
+    {
+        // Nobody sits at the launcher: the shell must not stop it with an error box.
+        DialogBoxCloser boxes;
+        EXPECT_FALSE(launcher->StartAndWait("OMain"));
+        EXPECT_EQ(boxes.Closed(), 0);
+    }
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(launcher->ProcessId(), 0u);
     EXPECT_EQ(launcher->Process(), nullptr);
