@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "PermissionsProgram.h"
+#include "TestEnvironment.h"
 #include "TextCompare.h"
 
 // This test program carries the stand-in permissions program as resource "BIN" 133; each start
 // of it appends "<its own path>\t<its command line>" to the file STANDIN_PERMISSIONS_RECORD names.
 
 namespace {
-
-std::string EnvironmentText(const char* name)
-{
-    std::vector<char> buffer(1024);
-    const DWORD length = GetEnvironmentVariableA(name, buffer.data(), static_cast<DWORD>(buffer.size()));
-    return length < buffer.size() ? std::string(buffer.data(), length) : std::string();
-}
 
 std::string TempFolder()
 {

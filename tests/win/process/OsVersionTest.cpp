@@ -20,21 +20,9 @@ namespace {
 const char* const ChildVersionVariable = "VELTRANE_CHILD_WINDOWS";
 const char* const ChildMarkerVariable = "VELTRANE_CHILD_MARKER";
 
-std::string OwnPath()
-{
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) {
-            return std::string(buffer.data(), length);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string AppDefaultsKey()
 {
-    const std::string path = OwnPath();
+    const std::string path = OwnModulePath();
     return "Software\\Wine\\AppDefaults\\" + path.substr(path.rfind('\\') + 1);
 }
 
@@ -53,7 +41,7 @@ DWORD RunChildUnder(const std::string& version, const std::string& marker)
     DWORD exitCode = 1001;
     {
         ScopedEnvironment environment{{ChildVersionVariable, version}, {ChildMarkerVariable, marker}};
-        std::string commandLine = "\"" + OwnPath() + "\" --gtest_filter=OsVersionOnOlderWindows.*";
+        std::string commandLine = "\"" + OwnModulePath() + "\" --gtest_filter=OsVersionOnOlderWindows.*";
         std::vector<char> buffer(commandLine.begin(), commandLine.end());
         buffer.push_back('\0');
         STARTUPINFOA startup = {};

@@ -2,21 +2,6 @@
 
 #include <atomic>
 
-std::string EnvironmentText(const char* name)
-{
-    std::vector<char> buffer(1024);
-    for (;;) {
-        const DWORD length = GetEnvironmentVariableA(name, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return "";
-        }
-        if (length < buffer.size()) {
-            return std::string(buffer.data(), length);
-        }
-        buffer.resize(length + 1);
-    }
-}
-
 std::string TestBin()
 {
     return EnvironmentText("VELTRANE_TEST_BIN");
@@ -109,34 +94,6 @@ bool WaitForExit(DWORD processId, DWORD maxWaitMs)
     return ended;
 }
 
-DialogBoxCloser::DialogBoxCloser()
-    : thread([this] {
-          while (!done) {
-              EnumWindows(CloseBox, reinterpret_cast<LPARAM>(this));
-              Sleep(20);
-          }
-      })
-{
-}
-
-DialogBoxCloser::~DialogBoxCloser()
-{
-    done = true;
-    thread.join();
-}
-
-BOOL CALLBACK DialogBoxCloser::CloseBox(HWND window, LPARAM closer)
-{
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == GetCurrentProcessId() && std::string(className) == "#32770" && IsWindowVisible(window)) {
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        ++reinterpret_cast<DialogBoxCloser*>(closer)->closed;
-    }
-    return TRUE;
-}
 
 ScopedCurrentFolder::ScopedCurrentFolder(const std::string& stem) : path(UniqueTempPath(stem))
 {

@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "DialogBoxCloser.h"
 #include "KernelHandle.h"
+#include "TestEnvironment.h"
 
 // Small helpers for the tests that start programs.
 
-std::string EnvironmentText(const char* name);
 // The build's bin folder (Windows path) and the stand-in Access in it.
 std::string TestBin();
 std::string StandInAccessPath();
@@ -43,25 +44,6 @@ public:
 private:
     std::string previous;
     std::string path;
-};
-
-// Closes every dialog box (a shell error box, say) that this process shows while it lives, and
-// counts them, so a test can tell whether one came up instead of hanging on it.
-class DialogBoxCloser {
-public:
-    DialogBoxCloser();
-    ~DialogBoxCloser();
-    DialogBoxCloser(const DialogBoxCloser&) = delete;
-    DialogBoxCloser& operator=(const DialogBoxCloser&) = delete;
-
-    int Closed() const { return closed; }
-
-private:
-    static BOOL CALLBACK CloseBox(HWND window, LPARAM closer);
-
-    std::atomic<int> closed{0};
-    std::atomic<bool> done{false};
-    std::thread thread;
 };
 
 // Sets environment variables for the programs a test starts, and takes them away again.
