@@ -42,6 +42,34 @@ public:
     // The default value of HKEY_CLASSES_ROOT\.mdb; "" when it cannot be read.
     std::string GetMdbDefault();
 
+    // ---- Registry preparation (VeltranePreparation.cpp) ----
+    // Turns off the progress dialogs of the GIF, JPEG, PICT and TIFF import filters.
+    void DisableGraphicsFilterProgress();
+    // Deletes the DDE exec keys of Access.Application.8 to .11 with everything below them.
+    void DeleteDdeExecKeys();
+    // Fills savedValues with the default table (and, for 2007, Office 12's three language
+    // values) and reads them all into memory.
+    void SaveDefaultRegistrySettings();
+    // Asks whether to repair the registry permissions and, on yes, runs the permissions program.
+    // True when the user agreed and the program started. Throws when the program cannot be
+    // written out.
+    bool OfferPermissionRepair();
+    // The path the Access object library is registered under; "" when absent or unreadable.
+    std::string GetRegisteredObjectLibraryPath();
+    // Registers olb unless it is already the registered object library; true when it is at the
+    // end.
+    bool CheckObjectLibrary(const FilePath& olb);
+    // Makes MSACC.OLB in the Access folder the registered object library, offering a permission
+    // repair when that fails (not on Windows 9x).
+    bool EnsureObjectLibrary(const FilePath& installDir);
+    // Writes Office's "LastAccessInstall".
+    void SetLastAccessInstall(int officeMajorVersion);
+    // The ProgID Access.Application\CurVer names; "" when absent or unreadable.
+    std::string GetCurVer();
+    // Points the htmlfile print and edit commands, where their keys exist, at msohtmed.exe in
+    // the Access folder.
+    void SetHtmlEditorCommands(const FilePath& installDir);
+
 protected:
     ILog* log;
     HWND window;
