@@ -8,14 +8,13 @@
 #include "core/ILog.h"
 
 // What the worker thread hands to the launch: the run's edition, log, hidden window and options.
-// A launch that has captured registry values sets restoreAfterFailure, so that the values are
-// written back when the launch ends in an exception instead of reaching its own write-back.
+// A launch that changes the registry undoes that itself when it ends in an exception (its own
+// scope guard), before the exception reaches the worker.
 struct LaunchContext {
     int version;
     ILog& log;
     HWND window;
     const CommandLineOptions& options;
-    std::function<void()> restoreAfterFailure;
 };
 
 // The whole launch on the worker thread. On every path that returns normally it posts WM_CLOSE

@@ -225,7 +225,7 @@ DWORD WINAPI LauncherApp::WorkerThread(LPVOID parameter)
 
 void LauncherApp::RunWorker()
 {
-    LaunchContext context{version, *log, window, options, {}};
+    LaunchContext context{version, *log, window, options};
     std::string error;
     try {
         launch(context);
@@ -235,17 +235,9 @@ void LauncherApp::RunWorker()
     } catch (...) {
         error = "Unknown error.";
     }
-    // The launch ended early: put back what it captured, then end the run as a failure.
+    // The launch ended early, having put back what it changed on its way out: end the run as a
+    // failure.
     log->Write("Unexpected error: " + error);
-    if (context.restoreAfterFailure) {
-        try {
-            context.restoreAfterFailure();
-        } catch (const std::exception& e) {
-            log->Write("Couldn't write back the saved registry values: " + std::string(e.what()));
-        } catch (...) {
-            log->Write("Couldn't write back the saved registry values.");
-        }
-    }
     failure = error;
     PostMessageA(window, WM_CLOSE, 0, 0);
 }

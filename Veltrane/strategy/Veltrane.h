@@ -84,4 +84,43 @@ protected:
     std::string curVerAfter;
     // Kept after the start so that the end of the run can wait for Access.
     std::unique_ptr<ProcessLauncher> launcher;
+
+    // ---- The launch road (LaunchRoad.cpp) and Access's command line (AccessCommandLineSteps.cpp) ----
+public:
+    // The whole run: the one-shot modes, or the launch with its registry preparation and the
+    // write-back. Ends by posting WM_CLOSE to the window on every path that returns; a throw
+    // after the capture still writes the captured values back, once.
+    void PerformLaunch();
+    // -CAPTURE: the table's values into the capture file.
+    void Capture();
+    // -RESTORE: the capture file's values back into the registry, then a box while Access runs.
+    void Restore();
+    // -TRUSTEDFOLDER: true when a folder was given and made a trusted location.
+    bool TrustCommandLineFolder();
+    // -OPENKEYS: runs the permissions program (not on Windows NT 4 or 9x).
+    void OpenKeys();
+    // True, with path set, when the edition's runtime names an existing file.
+    bool FindRuntime(std::string& path);
+    // Starts the executable with the command line and supervises it until its main window shows.
+    void LaunchAndWait(const FilePath& executable, const std::string& commandLine);
+    // Writes the captured values back, runs AfterRestore, waits for Access when asked, closes.
+    void Finish();
+    // Leaves the object library Prepare registered when the edition did not go down and is below
+    // 14: drops its four rows from savedValues.
+    void KeepObjectLibraryIfNewer();
+    // Sets accessCommandLine and title from the -CMD key and the rest of the command line.
+    void ReadCommandLineAndTitle();
+    // Points the database path of commandLine into the local application-data folder.
+    void UseWindowsProfile(std::string& commandLine);
+    // Starts quorbel.exe from the -SECFILE file's folder in place of Access, when it is there.
+    void UseQuorbel(FilePath& executable);
+
+protected:
+    // The captured values go back to the registry once, and AfterRestore runs once: by Finish on
+    // the normal road, or by the guard of PerformLaunch when an exception leaves the road first.
+    class WriteBackGuard;
+    void WriteBackSavedValues();
+    void RunAfterRestoreOnce();
+    bool savedValuesPending = false;
+    bool afterRestorePending = false;
 };

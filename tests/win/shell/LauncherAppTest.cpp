@@ -44,15 +44,12 @@ TEST(LauncherApp, LaunchEndsTheRunByPostingClose)
     EXPECT_NE(seenVersion, 0);
 }
 
-TEST(LauncherApp, ExceptionInTheLaunchWritesBackAndFailsTheRun)
+TEST(LauncherApp, ExceptionInTheLaunchFailsTheRun)
 {
-    bool restored = false;
-    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
-        context.restoreAfterFailure = [&] { restored = true; };
+    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext&) {
         throw std::runtime_error("Registry went away");
     });
     EXPECT_EQ(RunExpectingFailure(app), "Registry went away");
-    EXPECT_TRUE(restored);
 }
 
 TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
@@ -77,10 +74,9 @@ TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
     DeleteFileA(logPath.c_str());
 }
 
-TEST(LauncherApp, FailingWriteBackStillEndsTheRun)
+TEST(LauncherApp, ExceptionOfAnyTypeStillEndsTheRun)
 {
-    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
-        context.restoreAfterFailure = [] { throw std::runtime_error("second failure"); };
+    LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext&) {
         throw 42;
     });
     EXPECT_EQ(RunExpectingFailure(app), "Unknown error.");
