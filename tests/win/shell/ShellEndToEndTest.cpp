@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "ProcessRunner.h"
@@ -43,11 +44,54 @@ RunResult RunVeltrane(const std::string& arguments)
     return RunProgram(options);
 }
 
-std::string Block(const std::string& commandLine, const std::string& unknownLines = "")
+// A run's block begins with the shell's own lines. On a machine without Access the launch that
+// follows ends with the search for the runtime, then the closing lines.
+std::string Head(const std::string& commandLine, const std::string& unknownLines = "")
 {
     return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildSettings::AccessEdition) +
-           " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n" + "Exiting application\r\n" + separator +
-           "\r\n\r\n\r\n";
+           " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n";
+}
+
+const std::string NoAccessTail = " does not exist.  Will try full version instead!\r\n" + separator + "\r\n\r\n\r\n";
+
+// Splits a log into its blocks: each from an opening separator line to the two empty lines after
+// its closing one.
+std::vector<std::string> Blocks(const std::string& log)
+{
+    std::vector<std::string> blocks;
+    const std::string end = separator + "\r\n\r\n\r\n";
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t close = log.find(end, start);
+        if (close == std::string::npos) {
+            blocks.push_back(log.substr(start));
+            break;
+        }
+        blocks.push_back(log.substr(start, close + end.size() - start));
+        start = close + end.size();
+    }
+    return blocks;
+}
+
+void ExpectNoAccessBlock(const std::string& block, const std::string& head)
+{
+    EXPECT_EQ(block.substr(0, head.size()), head);
+    ASSERT_GE(block.size(), NoAccessTail.size());
+    EXPECT_EQ(block.substr(block.size() - NoAccessTail.size()), NoAccessTail);
+    // One block: no separator line between its own two.
+    int separatorLines = 0;
+    for (std::size_t at = block.find(separator + "\r\n"); at != std::string::npos;
+         at = block.find(separator + "\r\n", at + 1)) {
+        ++separatorLines;
+    }
+    EXPECT_EQ(separatorLines, 2);
+}
+
+// The one box of a launch on a machine without Access.
+void ExpectNoAccessBox(const RunResult& result)
+{
+    ASSERT_EQ(result.boxes.size(), 1u);
+    EXPECT_EQ(result.boxes[0].caption, "Veltrane Warning");
 }
 
 class ShellEndToEnd : public ::testing::Test {
@@ -99,20 +143,26 @@ TEST_F(ShellEndToEnd, LoggingAppendsOneFramedBlockPerRun)
 {
     const RunResult first = RunVeltrane(" -LOGGING -FOO db.mdb");
     EXPECT_EQ(first.exitCode, 0u);
-    EXPECT_TRUE(first.boxes.empty());
-    const std::string firstBlock = Block("-LOGGING -FOO db.mdb", "Unknown command encountered: -FOO\r\n");
-    EXPECT_EQ(ReadFile(DesktopLogPath()), firstBlock);
+    ExpectNoAccessBox(first);
+    const std::string firstLog = ReadFile(DesktopLogPath());
+    ASSERT_EQ(Blocks(firstLog).size(), 1u);
+    ExpectNoAccessBlock(firstLog, Head("-LOGGING -FOO db.mdb", "Unknown command encountered: -FOO\r\n"));
 
     const RunResult second = RunVeltrane(" -logging -WAIT=5 \"my db.mdb\" /x  ");
     EXPECT_EQ(second.exitCode, 0u);
-    EXPECT_EQ(ReadFile(DesktopLogPath()), firstBlock + Block("-logging -WAIT=5 \"my db.mdb\" /x  "));
+    ExpectNoAccessBox(second);
+    const std::string bothLogs = ReadFile(DesktopLogPath());
+    EXPECT_EQ(bothLogs.substr(0, firstLog.size()), firstLog) << "the first block stays as it was";
+    const std::vector<std::string> blocks = Blocks(bothLogs);
+    ASSERT_EQ(blocks.size(), 2u);
+    ExpectNoAccessBlock(blocks[1], Head("-logging -WAIT=5 \"my db.mdb\" /x  "));
 }
 
 TEST_F(ShellEndToEnd, WithoutLoggingNothingIsWritten)
 {
     const RunResult result = RunVeltrane(" -FOO -MIN db.mdb");
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_TRUE(result.boxes.empty());
+    ExpectNoAccessBox(result);
     EXPECT_FALSE(FileExists(DesktopLogPath()));
 }
 
@@ -128,7 +178,7 @@ TEST_F(ShellEndToEnd, LogHeldOpenByAnotherProgramMeansNoLogAndANormalRun)
     const RunResult result = RunVeltrane(" -LOGGING db.mdb");
     CloseHandle(held);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_TRUE(result.boxes.empty());
+    ExpectNoAccessBox(result);
     EXPECT_EQ(ReadFile(DesktopLogPath()), "kept\r\n");
 }
 
