@@ -1,0 +1,156 @@
+// Whatever ends a launch, every captured value is back afterwards exactly as it was: same
+// presence, same type, same data. One row per way the run can go; the matrix is printed.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LaunchWorld.h"
+
+namespace {
+
+const DWORD ExitFailure = 0xFFFFFFFF;
+
+struct Row {
+    std::string behaviour;
+    std::vector<std::pair<std::string, std::string>> standIn;  // its settings
+    std::string switches;
+    bool withoutObjectLibrary = false;  // so that Prepare offers a permission repair
+    bool tooLongTemp = false;           // so that the repair fails with an exception
+    bool closeFromOutside = false;
+    DWORD exitCode = 0;
+};
+
+// The launcher's hidden window.
+HWND LauncherWindow(DWORD processId)
+{
+    for (HWND window = FindWindowExA(nullptr, nullptr, "VeltraneClass", nullptr); window;
+         window = FindWindowExA(nullptr, window, "VeltraneClass", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+class Environment {
+public:
+    Environment(const char* name, const std::string& value) : name(name)
+    {
+        char buffer[32768];
+        const DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+        had = length > 0 && length < sizeof buffer;
+        if (had) {
+            old.assign(buffer, length);
+        }
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    ~Environment() { SetEnvironmentVariableA(name, had ? old.c_str() : nullptr); }
+
+private:
+    const char* name;
+    bool had = false;
+    std::string old;
+};
+
+TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
+{
+    const std::string tooLong = "C:\\" + std::string(300, 't');
+    const std::vector<Row> rows = {
+        {"window at once", {{"STANDIN_ACCESS_LIFETIME_MS", "1000"}}, ""},
+        {"window late", {{"STANDIN_ACCESS_DELAY_MS", "2500"}, {"STANDIN_ACCESS_LIFETIME_MS", "500"}}, ""},
+        {"window never", {{"STANDIN_ACCESS_MODE", "never"}}, ""},
+        {"exits early", {{"STANDIN_ACCESS_MODE", "exit"}, {"STANDIN_ACCESS_DELAY_MS", "500"}}, ""},
+        {"crashes", {{"STANDIN_ACCESS_MODE", "crash"}, {"STANDIN_ACCESS_LIFETIME_MS", "1000"}}, ""},
+        {"outlives -WAIT", {}, "-WAIT=500 "},
+        {"exception after capture", {}, "", true, true, false, ExitFailure},
+        {"WM_CLOSE from outside", {{"STANDIN_ACCESS_LIFETIME_MS", "2000"}}, "", false, false, true},
+    };
+    std::vector<std::string> matrix;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.behaviour);
+        LaunchWorld world(ShippedEdition());
+        const std::string full = world.InstallStandIn("Full");
+        world.RegisterFullInstall(full);
+        if (row.withoutObjectLibrary) {
+            DeleteFileA((LaunchWorld::Root() + "\\Full\\MSACC.OLB").c_str());
+        }
+        for (const auto& [variable, value] : row.standIn) {
+            world.StandIn(variable, value);
+        }
+        world.PlantCapturedValues("Access.Application.14");
+        const std::vector<ValueName> captured = CapturedValues(world.edition().year);
+        const Snapshot before = Export(captured);
+
+        bool closed = false;
+        auto whileRunning = [&](DWORD processId) {
+            if (row.closeFromOutside && !closed && LaunchWorld::StandInRunning()) {
+                if (HWND window = LauncherWindow(processId)) {
+                    closed = PostMessageA(window, WM_CLOSE, 0, 0) != 0;
+                }
+            }
+        };
+        auto answer = [](const MessageBoxRecord& box) {
+            return box.caption == "Registry Error" ? BoxAnswer::Yes : BoxAnswer::Ok;
+        };
+        RunResult result;
+        {
+            std::optional<Environment> tmp;
+            std::optional<Environment> temp;
+            if (row.tooLongTemp) {
+                tmp.emplace("TMP", tooLong);
+                temp.emplace("TEMP", tooLong);
+            }
+            result = world.Run("-LOGGING -LANG=1036 " + row.switches + "db.mdb", answer, whileRunning);
+        }
+        LaunchWorld::EndStandIns();
+        const Snapshot after = Export(captured);
+        const std::vector<std::string> lost = Differences(captured, before, after);
+
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(lost, std::vector<std::string>{});
+        const std::string log = world.Log();
+        std::size_t writeBacks = 0;
+        for (std::size_t at = log.find("\nRestoring registry keys\r\n"); at != std::string::npos;
+             at = log.find("\nRestoring registry keys\r\n", at + 1)) {
+            ++writeBacks;
+        }
+        EXPECT_EQ(writeBacks, 1u) << log;
+        if (row.closeFromOutside) {
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(LinesInOrder(log, {"Found main Access window - shutting down", "Exiting application"}));
+        }
+        if (row.tooLongTemp) {
+            ASSERT_EQ(result.boxes.size(), 2u);
+            EXPECT_EQ(result.boxes[0].caption, "Registry Error");
+            EXPECT_EQ(result.boxes[1].caption, "Veltrane");
+            EXPECT_EQ(result.boxes[1].text,
+                      "The application encountered an unexpected error: GetTempPath returned a path larger than "
+                      "MAX_PATH + 1, which the documentation says it shouldn't do.");
+            EXPECT_TRUE(LinesInOrder(log, {"Restoring registry keys",
+                                           "Unexpected error: GetTempPath returned a path larger than MAX_PATH + 1, "
+                                           "which the documentation says it shouldn't do."}));
+            EXPECT_FALSE(world.Record());
+        } else {
+            EXPECT_TRUE(result.boxes.empty());
+        }
+        // How many of the values differed between before and during would show the run did
+        // something; the matrix counts what came back.
+        char line[160];
+        std::snprintf(line, sizeof line, "%-26s %8zu %8zu", row.behaviour.c_str(), captured.size(), lost.size());
+        matrix.push_back(line);
+    }
+    std::printf("\n%-26s %8s %8s\n", "behaviour", "compared", "lost");
+    for (const std::string& line : matrix) {
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace

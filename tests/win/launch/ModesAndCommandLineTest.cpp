@@ -1,0 +1,281 @@
+// The one-shot modes and the forms of Access's command line, through whole launcher runs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LaunchWorld.h"
+
+namespace {
+
+const ValueName CurVer{HKEY_CLASSES_ROOT, "Access.Application\\CurVer", ""};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string CaptureFile()
+{
+    return LaunchWorld::TempFolder() + "~QXReg.dat";
+}
+
+const std::vector<std::string> ExitLines = {"Exiting Veltrane because we did one of the following:",
+                                            "capture values, restore values, open keys, set trusted folder location."};
+
+std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// Starts the stand-in Access by itself, as a user would have started Access.
+PROCESS_INFORMATION StartStandIn(const std::string& executable)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::string line = "\"" + executable + "\"";
+    EXPECT_TRUE(CreateProcessA(executable.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    return process;
+}
+
+// With both switches only the capture runs; a later -RESTORE puts the captured values back,
+// deletes the file, and while Access runs asks again after every OK until it has been closed.
+TEST(Modes, CaptureThenRestoreWhileAccessRuns)
+{
+    LaunchWorld world(ShippedEdition());
+    world.PlantCapturedValues("Access.Application.11");
+    const std::vector<ValueName> captured = CapturedValues(2002);
+    const Snapshot before = Export(captured);
+
+    RunResult result = world.Run("-LOGGING -CAPTURE -RESTORE db.mdb");
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_TRUE(result.boxes.empty());
+    EXPECT_TRUE(Exists(CaptureFile()));
+    EXPECT_TRUE(GetFileAttributesA(CaptureFile().c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(LinesInOrder(world.Log(), With({"-capture"}, ExitLines)));
+    EXPECT_EQ(world.Log().find("-restore"), std::string::npos);
+    EXPECT_EQ(world.Log().find("Discovering Access locations."), std::string::npos) << "Access is not launched";
+
+    WriteString(CurVer, "Access.Application.16");
+    DeleteValue({HKEY_CLASSES_ROOT, ".mdb", ""});
+    const std::string standIn = world.InstallStandIn("Running");
+    PROCESS_INFORMATION access = StartStandIn(standIn);
+    Sleep(500);
+    DeleteFileA(LaunchWorld::LogPath().c_str());
+    int boxes = 0;
+    result = world.Run("-LOGGING -RESTORE", [&](const MessageBoxRecord&) {
+        if (++boxes == 2) {
+            TerminateProcess(access.hProcess, 0);
+            WaitForSingleObject(access.hProcess, 10000);
+        }
+        return BoxAnswer::Ok;
+    });
+    CloseHandle(access.hProcess);
+    CloseHandle(access.hThread);
+
+    EXPECT_EQ(result.exitCode, 0u);
+    ASSERT_EQ(result.boxes.size(), 2u) << "one box more after the OK while Access still ran";
+    for (const MessageBoxRecord& box : result.boxes) {
+        EXPECT_EQ(box.caption, "MSAccess is running");
+        EXPECT_EQ(box.text, "Please close down Access and then click OK to continue.");
+        EXPECT_FALSE(box.hasIcon);
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+    }
+    EXPECT_EQ(Differences(captured, before, Export(captured)), std::vector<std::string>{});
+    EXPECT_FALSE(Exists(CaptureFile()));
+    EXPECT_TRUE(LinesInOrder(world.Log(), With({"-restore"}, ExitLines)));
+}
+
+// All one-shot modes at once (2007 and later): capture, trusted folder, open keys, in this order;
+// Access is not started.
+TEST(Modes, AllOneShotModesTogether)
+{
+    LaunchWorld world(TestEdition(2007));
+    world.InstallBoth();
+    world.WatchValues({});
+    const std::string permissionsRecord = LaunchWorld::Root() + "\\permissions.txt";
+    world.StandIn("STANDIN_PERMISSIONS_RECORD", permissionsRecord);
+
+    const RunResult result =
+        world.Run("-LOGGING -OPENKEYS -NOPROGRESS -TRUSTEDFOLDER=\"C:\\Trusted Place\" -CAPTURE db.mdb");
+
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_TRUE(result.boxes.empty());
+    EXPECT_TRUE(LinesInOrder(world.Log(), With({"-capture", "2007 - setting trusting folder location to: C:\\Trusted Place",
+                                                "-openkeys"},
+                                               ExitLines)));
+    EXPECT_TRUE(Exists(CaptureFile()));
+    const std::string permissions = ReadText(permissionsRecord);
+    EXPECT_NE(permissions.find("\\VeltranePermissions.exe\tnoprogress\n"), std::string::npos) << permissions;
+    EXPECT_FALSE(world.Record()) << "Access is not started";
+
+    HKEY locations = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations",
+                            0, KEY_READ, &locations),
+              ERROR_SUCCESS);
+    char name[256];
+    bool found = false;
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof name;
+        if (RegEnumKeyExA(locations, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
+        }
+        const RawValue path =
+            ReadRaw({HKEY_CURRENT_USER,
+                     std::string("Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations\\") + name, "Path"});
+        found = found || Describe(path).find("C:\\Trusted Place") != std::string::npos;
+    }
+    RegCloseKey(locations);
+    EXPECT_TRUE(found);
+}
+
+// -OPENKEYS alone ends the run, also for 2003; -TRUSTEDFOLDER has no effect below 2007, and an
+// empty one none at all: the launch goes ahead.
+TEST(Modes, OpenKeysAloneAndTrustedFolderThatDoesNotCount)
+{
+    {
+        LaunchWorld world(TestEdition(2003));
+        world.InstallBoth();
+        world.WatchValues({});
+        const std::string permissionsRecord = LaunchWorld::Root() + "\\permissions.txt";
+        world.StandIn("STANDIN_PERMISSIONS_RECORD", permissionsRecord);
+        RunResult result = world.Run("-LOGGING -OPENKEYS db.mdb");
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_TRUE(LinesInOrder(world.Log(), With({"-openkeys"}, ExitLines)));
+        EXPECT_NE(ReadText(permissionsRecord).find("\\VeltranePermissions.exe\t\n"), std::string::npos)
+            << "progress shown: an empty command line";
+        EXPECT_FALSE(world.Record());
+
+        world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+        result = world.Run("-TRUSTEDFOLDER=\"C:\\Trusted\" -WAIT=0 db.mdb");
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_TRUE(world.Record()) << "2003 ignores -TRUSTEDFOLDER and launches";
+    }
+    {
+        LaunchWorld world(TestEdition(2007));
+        world.InstallBoth();
+        world.WatchValues({});
+        world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+        const RunResult result = world.Run("-TRUSTEDFOLDER=\"\" -WAIT=0 db.mdb");
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_TRUE(world.Record()) << "an empty folder is no mode";
+    }
+}
+
+// Where -CMD points: HKCU\ and HKLM\ in upper case choose the root; anything else is a key under
+// the local machine. The value, one blank and the rest of the command line make Access's line.
+TEST(CommandLine, CmdForms)
+{
+    LaunchWorld world(ShippedEdition());
+    const std::string full = world.InstallStandIn("Full");
+    world.RegisterFullInstall(full);
+    world.WatchValues({});
+    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+    WriteString({HKEY_CURRENT_USER, "Software\\VeltraneTests\\App", "CmdLine"}, "user.mdb");
+    WriteString({HKEY_LOCAL_MACHINE, "Software\\VeltraneTests\\App", "CmdLine"}, "machine.mdb");
+    WriteString({HKEY_LOCAL_MACHINE, "Software\\VeltraneTests\\App", "Other"}, "other.mdb");
+    WriteString({HKEY_LOCAL_MACHINE, "Software\\VeltraneTests\\Empty", "CmdLine"}, "");
+    WriteString({HKEY_LOCAL_MACHINE, "Software\\VeltraneTests\\Empty\\Run-Time Options", "TitleBar"}, "");
+    WriteString({HKEY_LOCAL_MACHINE, "hkcu\\Software\\VeltraneTests\\App", "CmdLine"}, "lower.mdb");
+    const struct {
+        const char* arguments;
+        const char* accessLine;
+        const char* titleLine;
+    } cases[] = {
+        {"-CMD=\"HKCU\\Software\\VeltraneTests\\App\" /x", "user.mdb /x", "No registry title. Making it generic"},
+        {"-CMD=\"HKLM\\Software\\VeltraneTests\\App\" /x", "machine.mdb /x", nullptr},
+        {"-CMD=\"Software\\VeltraneTests\\App\" /x", "machine.mdb /x", nullptr},
+        {"-CMD=\"hkcu\\Software\\VeltraneTests\\App\" /x", "lower.mdb /x", nullptr},
+        {"-CMD=\"HKLM\\Software\\VeltraneTests\\App\" -VALUE=\"Other\"", "other.mdb ", nullptr},
+        {"-CMD=\"Software\\VeltraneTests\\Empty\" /x", " /x", "Using registry title: "},
+        {"-CMD=\"Software\\VeltraneTests\\Missing\" db.mdb", "db.mdb", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        DeleteFileA(world.RecordPath().c_str());
+        DeleteFileA(LaunchWorld::LogPath().c_str());
+        const RunResult result = world.Run(std::string("-LOGGING -WAIT=0 ") + c.arguments);
+        EXPECT_EQ(result.exitCode, 0u);
+        const auto record = world.Record();
+        ASSERT_TRUE(record) << world.Log();
+        EXPECT_EQ(record->commandLine, "\"" + full + "\" " + c.accessLine);
+        if (c.titleLine) {
+            EXPECT_TRUE(LinesInOrder(world.Log(), {c.titleLine}));
+        }
+    }
+}
+
+// -SECFILE: "quorbel.exe" beside the file takes Access's place with the file alone as its line;
+// without it Access starts as usual.
+TEST(CommandLine, SecFileWithAndWithoutQuorbel)
+{
+    LaunchWorld world(ShippedEdition());
+    const std::string full = world.InstallStandIn("Full");
+    world.RegisterFullInstall(full);
+    world.WatchValues({});
+    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+    const std::string secFile = LaunchWorld::Root() + "\\Secure\\app.mdw";
+
+    RunResult result = world.Run("-LOGGING -WAIT=0 -SECFILE=\"" + secFile + "\" db.mdb");
+    EXPECT_EQ(result.exitCode, 0u);
+    ASSERT_TRUE(world.Record());
+    EXPECT_EQ(world.Record()->commandLine, "\"" + full + "\" db.mdb");
+    EXPECT_TRUE(LinesInOrder(world.Log(), {"Launching with Quorbel.exe", "Getting ready to launch Access: " + full}));
+    EXPECT_EQ(world.Log().find("Executable location changed to: "), std::string::npos);
+
+    const std::string quorbel = LaunchWorld::Root() + "\\Secure\\quorbel.exe";
+    ASSERT_TRUE(CopyFileA(full.c_str(), quorbel.c_str(), FALSE));
+    DeleteFileA(world.RecordPath().c_str());
+    DeleteFileA(LaunchWorld::LogPath().c_str());
+    result = world.Run("-LOGGING -WAIT=0 -SECFILE=\"" + secFile + "\" db.mdb");
+    EXPECT_EQ(result.exitCode, 0u);
+    ASSERT_TRUE(world.Record());
+    EXPECT_EQ(world.Record()->commandLine, "\"" + quorbel + "\" " + secFile);
+    EXPECT_TRUE(LinesInOrder(world.Log(), {"Launching with Quorbel.exe", "Executable location changed to: " + quorbel,
+                                           "Getting ready to launch Access: " + quorbel,
+                                           "Found main Access window - shutting down"}));
+}
+
+// -WINDOWSPROFILE: the database path moves into the local application-data folder and stays one
+// quoted argument, also when the command line names no drive.
+TEST(CommandLine, WindowsProfileKeepsThePathOneArgument)
+{
+    LaunchWorld world(ShippedEdition());
+    const std::string full = world.InstallStandIn("Full");
+    world.RegisterFullInstall(full);
+    world.WatchValues({});
+    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+    char local[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)));
+    const struct {
+        const char* rest;
+        std::string accessLine;
+    } cases[] = {
+        {"\"C:\\Apps\\Orders.MDB\" /runtime", "\"" + std::string(local) + "\\orders.mdb\" \"C:\\Apps\\Orders.MDB\" /runtime"},
+        {"\"Data\\Orders.MDB\" /runtime", "\"" + std::string(local) + "\\orders.mdb\" \"Data\\Orders.MDB\" /runtime"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        DeleteFileA(world.RecordPath().c_str());
+        const RunResult result = world.Run(std::string("-WAIT=0 -WINDOWSPROFILE ") + c.rest);
+        EXPECT_EQ(result.exitCode, 0u);
+        ASSERT_TRUE(world.Record());
+        EXPECT_EQ(world.Record()->commandLine, "\"" + full + "\" " + c.accessLine);
+    }
+}
+
+}  // namespace
