@@ -130,12 +130,17 @@ TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
             ASSERT_EQ(result.boxes.size(), 2u);
             EXPECT_EQ(result.boxes[0].caption, "Registry Error");
             EXPECT_EQ(result.boxes[1].caption, "Veltrane");
-            EXPECT_EQ(result.boxes[1].text,
-                      "The application encountered an unexpected error: GetTempPath returned a path larger than "
-                      "MAX_PATH + 1, which the documentation says it shouldn't do.");
-            EXPECT_TRUE(LinesInOrder(log, {"Restoring registry keys",
-                                           "Unexpected error: GetTempPath returned a path larger than MAX_PATH + 1, "
-                                           "which the documentation says it shouldn't do."}));
+            // The temporary folder's failure, in the system's words (which differ between Windows
+            // versions), reaches the user once the values are back.
+            const std::string prefix = "The application encountered an unexpected error: ";
+            EXPECT_EQ(result.boxes[1].text.substr(0, prefix.size()), prefix);
+            EXPECT_GT(result.boxes[1].text.size(), prefix.size());
+            EXPECT_TRUE(result.boxes[1].hasIcon);
+            const std::size_t restored = log.find("\nRestoring registry keys\r\n");
+            ASSERT_NE(restored, std::string::npos) << log;
+            EXPECT_NE(log.find("\nUnexpected error: " + result.boxes[1].text.substr(prefix.size()), restored),
+                      std::string::npos)
+                << log;
             EXPECT_FALSE(world.Record());
         } else {
             EXPECT_TRUE(result.boxes.empty());

@@ -227,7 +227,7 @@ TEST(CommandLine, SecFileWithAndWithoutQuorbel)
     const std::string full = world.InstallStandIn("Full");
     world.RegisterFullInstall(full);
     world.WatchValues({});
-    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "1000");
     const std::string secFile = LaunchWorld::Root() + "\\Secure\\app.mdw";
 
     RunResult result = world.Run("-LOGGING -WAIT=0 -SECFILE=\"" + secFile + "\" db.mdb");
@@ -238,6 +238,7 @@ TEST(CommandLine, SecFileWithAndWithoutQuorbel)
     EXPECT_EQ(world.Log().find("Executable location changed to: "), std::string::npos);
 
     const std::string quorbel = LaunchWorld::Root() + "\\Secure\\quorbel.exe";
+    CreateDirectoryA((LaunchWorld::Root() + "\\Secure").c_str(), nullptr);
     ASSERT_TRUE(CopyFileA(full.c_str(), quorbel.c_str(), FALSE));
     DeleteFileA(world.RecordPath().c_str());
     DeleteFileA(LaunchWorld::LogPath().c_str());
