@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Small writers and readers for setting up this suite's Wine prefix. The suite runs in a prefix
+// of its own, so it may change class and machine keys there.
+
+void SetText(HKEY root, const std::string& key, const std::string& name, const std::string& text);
+void SetNumber(HKEY root, const std::string& key, const std::string& name, DWORD number);
+void DeleteTree(HKEY root, const std::string& key);
+bool KeyExists(HKEY root, const std::string& key);
+// The value's text or number as text; "<none>" when it cannot be read.
+std::string ReadText(HKEY root, const std::string& key, const std::string& name);
+std::string ReadNumber(HKEY root, const std::string& key, const std::string& name);
+
+// Makes the folder and every missing folder above it.
+void MakeFolders(const std::string& folder);
+// Makes (or replaces) a file with a few bytes in it, making its folder first.
+void MakeFile(const std::string& path);
+// Removes a file or an empty folder, whichever is there.
+void RemovePath(const std::string& path);
+
+// The Access object library's type library identity.
+extern const GUID ObjectLibraryGuid;
+extern const char* const ObjectLibraryKey;  // "TypeLib\{4AFFC9A0-...}" below HKEY_CLASSES_ROOT
+// Writes a small type library with the object library's GUID and the given version.
+void MakeObjectLibrary(const std::string& path, WORD major, WORD minor);
