@@ -117,7 +117,7 @@ TEST(ObjectLibrary, ChecksRegistersAndOffersTheRepair)
         if (!registered.empty()) {
             SetText(HKEY_CLASSES_ROOT, Win32Key, "", registered);
         }
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         TestEdition edition(&log, &options, 2007);
         const PermissionsStarts starts;
@@ -147,7 +147,7 @@ TEST(ObjectLibrary, ChecksRegistersAndOffersTheRepair)
 TEST(ObjectLibrary, AnotherVersionIsRegisteredUnderItsOwnKey)
 {
     PlaceObjectLibrary(10);
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     TestEdition edition(&log, &options, 2010);
     EXPECT_FALSE(edition.CheckObjectLibrary(FilePath(Olb())));
@@ -159,7 +159,7 @@ TEST(ObjectLibrary, AnotherVersionIsRegisteredUnderItsOwnKey)
 TEST(RepairOffer, TitleNamesTheApplication)
 {
     for (const char* title : {"The application", "Unknown", ""}) {
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         TestEdition edition(&log, &options, 2013, title);
         const PermissionsStarts starts;
@@ -228,7 +228,7 @@ TEST(CurVer, FromAccess2007OnAWriteThatDoesNotStickIsOfferedARepair)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         const ReadOnlyCurVer curVer(c.before);
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         const auto strategy = CreateStrategy(2016, &log, nullptr, &options);
         const PermissionsStarts starts;
@@ -252,7 +252,7 @@ TEST(CurVer, Before2007ItIsWrittenWithoutReadingBack)
 {
     for (const int year : {2002, 2003}) {
         const ReadOnlyCurVer curVer("Access.Application.9");
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         const auto strategy = CreateStrategy(year, &log, nullptr, &options);
         const BoxAnswerer answerer(BoxAnswer::No);
@@ -320,7 +320,7 @@ TEST(ObjectLibraryOnWindows98, FailsWithoutABox)
         GTEST_SKIP() << "runs in a child of ObjectLibrary.Windows9xGetsNoOffer";
     }
     PlaceObjectLibrary(0);
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     TestEdition edition(&log, &options, 2003);
     ASSERT_TRUE(edition.osVersion.isWin9x);

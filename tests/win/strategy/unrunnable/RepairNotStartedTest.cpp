@@ -17,7 +17,7 @@ TEST(RepairOffer, AProgramThatDidNotStartIsNotReportedAsARepair)
     const std::string folder = "C:\\Program Files\\Veltrane Access";
     DeleteTree(HKEY_CLASSES_ROOT, ObjectLibraryKey);
     DeleteFileA((folder + "\\MSACC.OLB").c_str());
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     const auto strategy = CreateStrategy(2010, &log, nullptr, &options);
     std::vector<MessageBoxRecord> boxes;
