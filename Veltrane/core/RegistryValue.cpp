@@ -64,12 +64,21 @@ bool RegistryValue::Matches(const RegistryValue& other) const
 
 bool RegistryValue::MatchesPath(std::string_view path) const
 {
-    std::string own = RootKeyPrefix(root);
-    own += '\\';
-    own += key;
-    if (!valueName.empty()) {
-        own += '\\';
-        own += valueName;
+    // Compared piece by piece: a restore matches every line of the file against the set, so
+    // building the path of each value for each line would cost an allocation per comparison.
+    const std::string prefix = RootKeyPrefix(root);
+    auto take = [&path](std::string_view piece) {
+        if (path.substr(0, piece.size()) != piece) {
+            return false;
+        }
+        path.remove_prefix(piece.size());
+        return true;
+    };
+    if (!take(prefix) || !take("\\") || !take(key)) {
+        return false;
     }
-    return own == path;
+    if (!valueName.empty() && (!take("\\") || !take(valueName))) {
+        return false;
+    }
+    return path.empty();
 }
