@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "ProcessRunner.h"
 
 namespace {
@@ -45,7 +45,7 @@ RunResult RunVeltrane(const std::string& arguments)
 
 std::string Block(const std::string& commandLine, const std::string& unknownLines = "")
 {
-    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildSettings::AccessEdition) +
+    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildEdition()) +
            " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n" + "Exiting application\r\n" + separator +
            "\r\n\r\n\r\n";
 }
