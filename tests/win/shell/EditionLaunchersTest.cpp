@@ -5,11 +5,10 @@
 
 #include <shlobj.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ProcessRunner.h"
+#include "TempFiles.h"
 
 namespace {
 
@@ -18,12 +17,6 @@ std::string DesktopLogPath()
     char desktop[MAX_PATH] = {};
     EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
     return std::string(desktop) + "\\VeltraneLog5.txt";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(EditionLaunchers, EachNamesItsOwnEdition)
@@ -39,10 +32,10 @@ TEST(EditionLaunchers, EachNamesItsOwnEdition)
         EXPECT_EQ(result.exitCode, 0u);
         EXPECT_TRUE(result.boxes.empty());
         const std::string separator(51, '=');
-        EXPECT_EQ(ReadFile(DesktopLogPath()), separator + "\r\nVeltrane_" + std::to_string(year) +
-                                                  " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n"
-                                                  "Exiting application\r\n" +
-                                                  separator + "\r\n\r\n\r\n");
+        EXPECT_EQ(ReadFileText(DesktopLogPath()), separator + "\r\nVeltrane_" + std::to_string(year) +
+                                                      " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n"
+                                                      "Exiting application\r\n" +
+                                                      separator + "\r\n\r\n\r\n");
     }
     DeleteFileA(DesktopLogPath().c_str());
 }
