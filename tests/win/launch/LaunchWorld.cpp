@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "process/IsAccessRunning.h"
 #include "shared/DefaultRegistryValues.h"
 #include "win32/UniqueHandle.h"
@@ -129,7 +129,7 @@ std::string RootName(HKEY root)
 
 Edition ShippedEdition()
 {
-    const int year = BuildSettings::AccessEdition;
+    const int year = BuildEdition();
     return {year, "Veltrane.exe", ProgIds.at(year)};
 }
 

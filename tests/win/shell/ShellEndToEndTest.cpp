@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
 
@@ -37,7 +37,7 @@ RunResult RunVeltrane(const std::string& arguments)
 // follows ends with the search for the runtime, then the closing lines.
 std::string Head(const std::string& commandLine, const std::string& unknownLines = "")
 {
-    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildSettings::AccessEdition) +
+    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildEdition()) +
            " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n";
 }
 

@@ -1,0 +1,49 @@
+// Every edition's launcher (bin/editions/<year>/Veltrane.exe) is the same program around its own
+// edition: the start-up line of its log names that year, and on a machine without Access it
+// looks for that edition.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <string>
+
+#include "ProcessRunner.h"
+#include "TempFiles.h"
+
+namespace {
+
+std::string DesktopLogPath()
+{
+    char desktop[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+    return std::string(desktop) + "\\VeltraneLog5.txt";
+}
+
+TEST(EditionLaunchers, EachNamesItsOwnEdition)
+{
+    for (const int year : {2002, 2003, 2007, 2010, 2013, 2016}) {
+        SCOPED_TRACE(year);
+        DeleteFileA(DesktopLogPath().c_str());
+        RunOptions options;
+        options.program = BuiltProgram("editions\\" + std::to_string(year) + "\\Veltrane.exe");
+        options.commandLine = Quoted(options.program) + " -LOGGING db.mdb";
+        const RunResult result = RunProgram(options);
+        ASSERT_TRUE(result.started) << options.program;
+        EXPECT_EQ(result.exitCode, 0u);
+        ASSERT_EQ(result.boxes.size(), 1u);
+        EXPECT_EQ(result.boxes[0].caption, "Veltrane Warning");
+        EXPECT_EQ(result.boxes[0].text.rfind("Unable to find the Access " + std::to_string(year) + " runtime", 0), 0u);
+        const std::string separator(51, '=');
+        const std::string head = separator + "\r\nVeltrane_" + std::to_string(year) +
+                                 " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n";
+        const std::string log = ReadFileText(DesktopLogPath());
+        EXPECT_EQ(log.substr(0, head.size()), head);
+        const std::string tail = separator + "\r\n\r\n\r\n";
+        ASSERT_GE(log.size(), tail.size());
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    }
+    DeleteFileA(DesktopLogPath().c_str());
+}
+
+}  // namespace
