@@ -5,11 +5,15 @@
 
 #include "core/ILog.h"
 
-// A log that keeps every line handed to it while saying it is switched off, as a run without
-// -LOGGING does: only the lines that are written without asking IsEnabled show up.
-class DisabledRecordingLog final : public ILog {
+// Keeps every line handed to Write and answers IsEnabled as told. Switched off it stands for a
+// run without -LOGGING: only the lines that are written without asking IsEnabled show up.
+class RecordingLog final : public ILog {
 public:
-    bool IsEnabled() const override { return false; }
+    enum Switch { Off, On };
+
+    explicit RecordingLog(Switch state) : enabled(state == On) {}
+
+    bool IsEnabled() const override { return enabled; }
     bool Write(const std::string& line) override
     {
         lines.push_back(line);
@@ -18,5 +22,6 @@ public:
     const std::vector<std::string>& Lines() const { return lines; }
 
 private:
+    bool enabled;
     std::vector<std::string> lines;
 };

@@ -207,7 +207,7 @@ TEST(EditionPrepare, WritesExactlyTheEditionsValues)
         SCOPED_TRACE(edition.year);
         PreparePrefix(edition);
         const CommandLineOptions options = LaunchOptions();
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const auto strategy = CreateStrategy(edition.year, &log, nullptr, &options);
         ASSERT_NE(strategy, nullptr);
 
@@ -240,7 +240,7 @@ TEST(EditionPrepare, LogsItsStepsInOrder)
     const Edition& edition = Editions[2];  // 2007: every kind of line
     PreparePrefix(edition);
     const CommandLineOptions options = LaunchOptions();
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const auto strategy = CreateStrategy(2007, &log, nullptr, &options);
     strategy->Prepare(FilePath(InstallDir));
     const std::string olb = std::string(InstallDir) + "\\MSACC.OLB";
@@ -268,7 +268,7 @@ TEST(EditionPrepare, WithoutLanguageOrDatabaseThoseStepsAreSkipped)
         PreparePrefix(edition);
         CommandLineOptions options;  // no -LANG, and a command line that names no database
         options.parsedCommandLine = "/runtime /x Macro1";
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const auto strategy = CreateStrategy(edition.year, &log, nullptr, &options);
         const RegistrySnapshot before = RegistrySnapshot::TakeSoftware();
         strategy->Prepare(FilePath(InstallDir));
@@ -286,7 +286,7 @@ TEST(EditionPrepare, WithoutLanguageOrDatabaseThoseStepsAreSkipped)
 
 TEST(CreateStrategy, MakesTheEditionOfEachYearAndNothingElse)
 {
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     const HWND window = reinterpret_cast<HWND>(0x1234);
     for (const Edition& edition : Editions) {

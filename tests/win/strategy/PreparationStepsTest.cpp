@@ -9,6 +9,7 @@
 
 #include "BoxAnswerer.h"
 #include "PrefixState.h"
+#include "TempFiles.h"
 #include "RecordingLog.h"
 #include "RegistrySnapshot.h"
 #include "StrategyFixture.h"
@@ -35,7 +36,7 @@ TEST(PreparationSteps, GraphicsFiltersAndDdeKeys)
     SetText(HKEY_CURRENT_USER, "Software\\Microsoft\\Shared Tools\\Graphics Filters\\Import\\JPEG\\Options",
             "ShowProgressDialog", "Yes");
 
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     TestEdition edition(&log, &options, 2010);
     const RegistrySnapshot before = RegistrySnapshot::TakeSoftware();
@@ -79,7 +80,7 @@ TEST(PreparationSteps, SavesTheTableAndFor2007OnlyOffice12sLanguage)
     const RegistrySnapshot before = RegistrySnapshot::TakeSoftware();
     for (const int year : {2002, 2003, 2007, 2010, 2013, 2016}) {
         SCOPED_TRACE(year);
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         TestEdition edition(&log, &options, year);
         edition.SaveDefaultRegistrySettings();
@@ -140,7 +141,7 @@ TEST(PreparationSteps, HtmlCommandsOnlyWhereTheirKeysExist)
         if (c.editKey) {
             SetText(HKEY_CLASSES_ROOT, "htmlfile\\shell\\edit\\command", "", "old");
         }
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         TestEdition edition(&log, &options, 2003);
         edition.SetHtmlEditorCommands(FilePath(c.folder));
@@ -188,7 +189,7 @@ TEST(Access2003, SecurityLevelIsLoweredForTheRunAndPutBack)
         } else if (c.before == -2) {
             SetText(HKEY_CURRENT_USER, SecurityKey, "Level", "3");
         }
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         const auto strategy = CreateStrategy(2003, &log, nullptr, &options);
         const BoxAnswerer answerer(BoxAnswer::No);
@@ -205,7 +206,7 @@ TEST(Access2003, NoLevelIsWrittenBackUnlessPrepareSavedOne)
 {
     ClearPreparedKeys();
     SetNumber(HKEY_CURRENT_USER, SecurityKey, "Level", 3);
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     {
         const auto strategy = CreateStrategy(2003, &log, nullptr, &options);
@@ -224,7 +225,7 @@ TEST(Access2003, NoLevelIsWrittenBackUnlessPrepareSavedOne)
     // a temporary folder that does not exist.
     SetNumber(HKEY_CURRENT_USER, SecurityKey, "Level", 3);
     DeleteTree(HKEY_CLASSES_ROOT, ObjectLibraryKey);
-    DeleteFileA((std::string(InstallDir) + "\\MSACC.OLB").c_str());
+    RemoveFile(std::string(InstallDir) + "\\MSACC.OLB");
     char savedTmp[MAX_PATH] = {};
     char savedTemp[MAX_PATH] = {};
     GetEnvironmentVariableA("TMP", savedTmp, MAX_PATH);
@@ -261,7 +262,7 @@ TEST(Access2002And2003, IgnoreDdeRequestsFollowsTheMdbAssociation)
         if (c.mdb != nullptr) {
             SetText(HKEY_CLASSES_ROOT, ".mdb", "", c.mdb);
         }
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         const CommandLineOptions options;
         const BoxAnswerer answerer(BoxAnswer::No);
         CreateStrategy(c.year, &log, nullptr, &options)->Prepare(FilePath(InstallDir));
@@ -303,7 +304,7 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(edition.year) + " " + c.name);
             ClearPreparedKeys();
-            RemovePath(mso);
+            RemoveFile(mso);
             if (c.msoFile) {
                 MakeFile(mso);
             }
@@ -314,7 +315,7 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
                 SetText(HKEY_CLASSES_ROOT, std::string(edition.key) + "\\0\\win32", "", c.win32);
             }
             const RegistrySnapshot before = TakeTypeLibrariesAndUser();
-            DisabledRecordingLog log;
+            RecordingLog log(RecordingLog::Off);
             const CommandLineOptions options;
             const auto strategy = CreateStrategy(edition.year, &log, nullptr, &options);
             if (edition.year == 2002) {
@@ -331,7 +332,7 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
             }
             EXPECT_EQ(TakeTypeLibrariesAndUser().ChangesSince(before), ExpectedChanges(writes, before));
             EXPECT_TRUE(log.Lines().empty());
-            RemovePath(mso);
+            RemoveFile(mso);
         }
     }
     ClearPreparedKeys();
