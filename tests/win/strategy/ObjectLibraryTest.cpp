@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <sddl.h>
-
 #include <string>
 #include <vector>
 
@@ -12,7 +10,8 @@
 #include "RecordingLog.h"
 #include "StrategyFixture.h"
 #include "TestEdition.h"
-#include "TestEnvironment.h"
+#include "ChildTest.h"
+#include "TempFiles.h"
 #include "core/StringUtilities.h"
 #include "strategy/CreateStrategy.h"
 
@@ -45,7 +44,7 @@ std::string Lower(std::string text)
 void PlaceObjectLibrary(WORD major)
 {
     DeleteTree(HKEY_CLASSES_ROOT, ObjectLibraryKey);
-    DeleteFileA(Olb().c_str());
+    RemoveFile(Olb());
     if (major != 0) {
         MakeObjectLibrary(Olb(), major, 0);
     }
@@ -185,27 +184,11 @@ public:
     {
         DeleteTree(HKEY_CLASSES_ROOT, "Access.Application");
         SetText(HKEY_CLASSES_ROOT, Key, "", value);
-        SetSecurity("D:P(A;;KRWDSD;;;WD)");
+        EXPECT_EQ(SetKeySecurity(HKEY_CLASSES_ROOT, Key, "D:P(A;;KR;;;WD)"), ERROR_SUCCESS);
     }
-    ~ReadOnlyCurVer()
-    {
-        SetSecurity("D:(A;;KA;;;WD)");
-        DeleteTree(HKEY_CLASSES_ROOT, "Access.Application");
-    }
+    ~ReadOnlyCurVer() { DeleteTree(HKEY_CLASSES_ROOT, "Access.Application"); }
 
     static constexpr const char* Key = "Access.Application\\CurVer";
-
-private:
-    static void SetSecurity(const char* text)
-    {
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(text, SDDL_REVISION_1, &descriptor, nullptr));
-        HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, Key, 0, WRITE_DAC, &key), ERROR_SUCCESS);
-        EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
-        RegCloseKey(key);
-        LocalFree(descriptor);
-    }
 };
 
 }  // namespace
@@ -262,61 +245,22 @@ TEST(CurVer, Before2007ItIsWrittenWithoutReadingBack)
     }
 }
 
-// Windows 9x: the per-program Windows version makes a child of this program see Windows 98.
-
-namespace {
-
-const char* const Windows98Variable = "VELTRANE_STRATEGY_WIN98";
-
-std::string AppDefaultsKey()
-{
-    const std::string path = OwnModulePath();
-    return "Software\\Wine\\AppDefaults\\" + path.substr(path.rfind('\\') + 1);
-}
-
-DWORD RunSelfAsWindows98(const std::string& filter)
-{
-    SetText(HKEY_CURRENT_USER, AppDefaultsKey(), "Version", "win98");
-    SetEnvironmentVariableA(Windows98Variable, "1");
-    std::string commandLine = "\"" + OwnModulePath() + "\" --gtest_filter=" + filter;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION information = {};
-    DWORD exitCode = 1000;
-    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &information)) {
-        CloseHandle(information.hThread);
-        if (WaitForSingleObject(information.hProcess, 120000) != WAIT_OBJECT_0) {
-            TerminateProcess(information.hProcess, 1002);
-            WaitForSingleObject(information.hProcess, 30000);
-        }
-        GetExitCodeProcess(information.hProcess, &exitCode);
-        CloseHandle(information.hProcess);
-    }
-    SetEnvironmentVariableA(Windows98Variable, nullptr);
-    DeleteTree(HKEY_CURRENT_USER, AppDefaultsKey());
-    return exitCode;
-}
-
-}  // namespace
+// Windows 9x: a child copy of this program sees Windows 98.
 
 TEST(ObjectLibrary, Windows9xGetsNoOffer)
 {
-    const std::string marker = "C:\\strategy-win98-ran.txt";
-    DeleteFileA(marker.c_str());
-    EXPECT_EQ(RunSelfAsWindows98("ObjectLibraryOnWindows98.*"), 0u);
-    EXPECT_NE(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES) << "the child ran its test";
-    DeleteFileA(marker.c_str());
+    ChildTestRun run;
+    run.test = "ObjectLibraryOnWindows98.*";
+    run.windowsVersion = "win98";
+    const ChildTestResult child = RunChildTest(run);
+    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_EQ(child.report, "ran\n") << "the child ran its test";
 }
 
 // Runs only in the child of ObjectLibrary.Windows9xGetsNoOffer.
 TEST(ObjectLibraryOnWindows98, FailsWithoutABox)
 {
-    if (EnvironmentText(Windows98Variable).empty()) {
+    if (ChildWindowsVersion() != "win98") {
         GTEST_SKIP() << "runs in a child of ObjectLibrary.Windows9xGetsNoOffer";
     }
     PlaceObjectLibrary(0);
@@ -336,7 +280,5 @@ TEST(ObjectLibraryOnWindows98, FailsWithoutABox)
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"2003 - Current MsAcc.olb Path is: ",
                                                      "2003 - Need to set MsAcc.olb Path to: " + Olb(),
                                                      "Registering dll:" + Olb(), "2003 - Failed to register MsAcc.olb"}));
-    const HANDLE file = CreateFileA("C:\\strategy-win98-ran.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    CloseHandle(file);
+    ReportFromChild("ran");
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <oleauto.h>
 
+#include "TempFiles.h"
+#include "ThrowawayPrefix.h"
+
 namespace {
 
 std::wstring Wide(const std::string& text)
@@ -17,64 +20,37 @@ const char* const ObjectLibraryKey = "TypeLib\\{4AFFC9A0-5F99-101B-AF4E-00AA003F
 
 void SetText(HKEY root, const std::string& key, const std::string& name, const std::string& text)
 {
-    HKEY opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
-              ERROR_SUCCESS)
-        << key;
-    RegSetValueExA(opened, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
-    RegCloseKey(opened);
+    RequireThrowawayPrefix();
+    SetStringValue(root, key, name, text);
 }
 
 void SetNumber(HKEY root, const std::string& key, const std::string& name, DWORD number)
 {
-    HKEY opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
-              ERROR_SUCCESS)
-        << key;
-    RegSetValueExA(opened, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-    RegCloseKey(opened);
+    RequireThrowawayPrefix();
+    SetDwordValue(root, key, name, number);
 }
 
 void DeleteTree(HKEY root, const std::string& key)
 {
-    RegDeleteTreeA(root, key.c_str());
-    RegDeleteKeyA(root, key.c_str());
-}
-
-bool KeyExists(HKEY root, const std::string& key)
-{
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(opened);
-    return true;
+    RequireThrowawayPrefix();
+    DeleteTestTree(root, key);
 }
 
 std::string ReadText(HKEY root, const std::string& key, const std::string& name)
 {
-    char text[2048] = {};
-    DWORD size = sizeof text - 1;
-    DWORD type = 0;
-    if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_REG_SZ, &type, text, &size) != ERROR_SUCCESS) {
-        return "<none>";
-    }
-    return text;
+    const RawValue value = GetRawValue(root, key, name);
+    return value.Exists() && value.type == REG_SZ ? value.Text() : "<none>";
 }
 
 std::string ReadNumber(HKEY root, const std::string& key, const std::string& name)
 {
-    DWORD number = 0;
-    DWORD size = sizeof number;
-    if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &number, &size) != ERROR_SUCCESS) {
-        return "<none>";
-    }
-    return std::to_string(number);
+    const RawValue value = GetRawValue(root, key, name);
+    return value.Exists() && value.type == REG_DWORD ? std::to_string(value.Number()) : "<none>";
 }
 
 void MakeFolders(const std::string& folder)
 {
+    RequireThrowawayPrefix();
     for (std::size_t at = folder.find('\\', 3); at != std::string::npos; at = folder.find('\\', at + 1)) {
         CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
     }
@@ -84,25 +60,13 @@ void MakeFolders(const std::string& folder)
 void MakeFile(const std::string& path)
 {
     MakeFolders(path.substr(0, path.rfind('\\')));
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, "test", 4, &written, nullptr);
-    CloseHandle(file);
-}
-
-void RemovePath(const std::string& path)
-{
-    if (!DeleteFileA(path.c_str())) {
-        RemoveDirectoryA(path.c_str());
-    }
+    WriteFileBytes(path, {'t', 'e', 's', 't'});
 }
 
 void MakeObjectLibrary(const std::string& path, WORD major, WORD minor)
 {
     MakeFolders(path.substr(0, path.rfind('\\')));
-    DeleteFileA(path.c_str());
+    RemoveFile(path);
     ICreateTypeLib2* library = nullptr;
     ASSERT_EQ(CreateTypeLib2(SYS_WIN32, Wide(path).c_str(), &library), S_OK) << path;
     EXPECT_EQ(library->SetGuid(ObjectLibraryGuid), S_OK);

@@ -9,6 +9,7 @@
 
 #include "BoxAnswerer.h"
 #include "PrefixState.h"
+#include "TempFiles.h"
 #include "RecordingLog.h"
 #include "RegistrySnapshot.h"
 #include "StrategyFixture.h"
@@ -224,7 +225,7 @@ TEST(Access2003, NoLevelIsWrittenBackUnlessPrepareSavedOne)
     // a temporary folder that does not exist.
     SetNumber(HKEY_CURRENT_USER, SecurityKey, "Level", 3);
     DeleteTree(HKEY_CLASSES_ROOT, ObjectLibraryKey);
-    DeleteFileA((std::string(InstallDir) + "\\MSACC.OLB").c_str());
+    RemoveFile(std::string(InstallDir) + "\\MSACC.OLB");
     char savedTmp[MAX_PATH] = {};
     char savedTemp[MAX_PATH] = {};
     GetEnvironmentVariableA("TMP", savedTmp, MAX_PATH);
@@ -303,7 +304,7 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(edition.year) + " " + c.name);
             ClearPreparedKeys();
-            RemovePath(mso);
+            RemoveFile(mso);
             if (c.msoFile) {
                 MakeFile(mso);
             }
@@ -331,7 +332,7 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
             }
             EXPECT_EQ(TakeTypeLibrariesAndUser().ChangesSince(before), ExpectedChanges(writes, before));
             EXPECT_TRUE(log.Lines().empty());
-            RemovePath(mso);
+            RemoveFile(mso);
         }
     }
     ClearPreparedKeys();

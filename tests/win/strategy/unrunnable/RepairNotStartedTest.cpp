@@ -6,6 +6,7 @@
 
 #include "BoxAnswerer.h"
 #include "PrefixState.h"
+#include "TempFiles.h"
 #include "RecordingLog.h"
 #include "strategy/CreateStrategy.h"
 
@@ -16,7 +17,7 @@ TEST(RepairOffer, AProgramThatDidNotStartIsNotReportedAsARepair)
 {
     const std::string folder = "C:\\Program Files\\Veltrane Access";
     DeleteTree(HKEY_CLASSES_ROOT, ObjectLibraryKey);
-    DeleteFileA((folder + "\\MSACC.OLB").c_str());
+    RemoveFile(folder + "\\MSACC.OLB");
     RecordingLog log(RecordingLog::Off);
     const CommandLineOptions options;
     const auto strategy = CreateStrategy(2010, &log, nullptr, &options);
