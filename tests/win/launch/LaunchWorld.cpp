@@ -253,6 +253,13 @@ LaunchWorld::LaunchWorld(Edition edition) : edition_(std::move(edition))
 {
     Clean();
     MakeFolders(Root());
+    // A machine where Windows Installer has installed something: the Installer's per-machine data
+    // is there, even when Access is not.
+    HKEY components = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(InstallerUserData) + "\\Components").c_str(), 0, nullptr, 0,
+                        KEY_WRITE, nullptr, &components, nullptr) == ERROR_SUCCESS) {
+        RegCloseKey(components);
+    }
 }
 
 LaunchWorld::~LaunchWorld()

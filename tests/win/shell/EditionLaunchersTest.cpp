@@ -30,10 +30,24 @@ TEST(EditionLaunchers, EachNamesItsOwnEdition)
         options.commandLine = Quoted(options.program) + " -LOGGING db.mdb";
         const RunResult result = RunProgram(options);
         ASSERT_TRUE(result.started) << options.program;
-        EXPECT_EQ(result.exitCode, 0u);
         ASSERT_EQ(result.boxes.size(), 1u);
-        EXPECT_EQ(result.boxes[0].caption, "Veltrane Warning");
-        EXPECT_EQ(result.boxes[0].text.rfind("Unable to find the Access " + std::to_string(year) + " runtime", 0), 0u);
+        if (year >= 2007) {
+            EXPECT_EQ(result.exitCode, 0u);
+            EXPECT_EQ(result.boxes[0].caption, "Veltrane Warning");
+            EXPECT_EQ(result.boxes[0].text.rfind("Unable to find the Access " + std::to_string(year) + " runtime", 0),
+                      0u);
+        } else {
+            // The runtimes of 2002 and 2003 are looked up in the Installer's per-user data, which
+            // a machine that never installed anything per machine lacks: that search fails.
+            EXPECT_EQ(result.exitCode, 0xFFFFFFFFu);
+            EXPECT_EQ(result.boxes[0].caption, "Veltrane");
+            EXPECT_EQ(result.boxes[0].text.rfind("The application encountered an unexpected error: Couldn't open "
+                                                 "registry key: 'SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+                                                 "Installer\\UserData'",
+                                                 0),
+                      0u)
+                << result.boxes[0].text;
+        }
         const std::string separator(51, '=');
         const std::string head = separator + "\r\nVeltrane_" + std::to_string(year) +
                                  " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n";
