@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,48 @@
 namespace {
 
 using SHGetFolderPathAFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+using SHGetKnownFolderPathFunction = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
+
+// The shell's names of the folders, for its known-folder call.
+const GUID LocalAppDataId = {0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
+const GUID ProgramFilesCommonId = {0xF7F1ED05, 0x9F6D, 0x47A2, {0xAA, 0xAE, 0x29, 0xD3, 0x17, 0xC6, 0xF0, 0x66}};
+const GUID DesktopId = {0xB4BFCC3A, 0xDB2C, 0x424C, {0xB0, 0x29, 0x7F, 0xE9, 0x9A, 0x87, 0xC6, 0x41}};
+
+// The wide text in the ANSI code page, sized from the text; nothing when a character has no
+// ANSI form, since a path with a stand-in character would name another folder.
+std::optional<std::string> Narrow(const wchar_t* wide)
+{
+    BOOL lossy = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, &lossy);
+    if (size <= 0 || lossy) {
+        return std::nullopt;
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    if (WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer.data(), size, nullptr, nullptr) != size) {
+        return std::nullopt;
+    }
+    return std::string(buffer.data());
+}
+
+// A folder of any length from the shell's known-folder call (Windows Vista on): the ANSI calls
+// below stop at MAX_PATH and give nothing for a longer folder. Nothing when Windows lacks the
+// call or cannot give the folder.
+std::optional<std::string> KnownFolder(const GUID& id)
+{
+    const ModuleHandle shell32 = LoadSystemLibrary("shell32.dll");
+    const auto getKnownFolderPath = ProcAddress<SHGetKnownFolderPathFunction>(shell32.Get(), "SHGetKnownFolderPath");
+    if (!getKnownFolderPath) {
+        return std::nullopt;
+    }
+    PWSTR wide = nullptr;
+    const HRESULT result = getKnownFolderPath(id, 0, nullptr, &wide);
+    std::optional<std::string> text;
+    if (SUCCEEDED(result) && wide != nullptr) {
+        text = Narrow(wide);
+    }
+    CoTaskMemFree(wide);
+    return text;
+}
 
 std::string FolderText(int folderId)
 {
@@ -54,16 +97,25 @@ void FolderPathFromRegistry(int folderId, char* buffer)
 
 std::string CommonFilesFolder()
 {
+    if (auto folder = KnownFolder(ProgramFilesCommonId)) {
+        return *folder;
+    }
     return FolderText(CSIDL_PROGRAM_FILES_COMMON);
 }
 
 std::string LocalAppDataFolder()
 {
+    if (auto folder = KnownFolder(LocalAppDataId)) {
+        return *folder;
+    }
     return FolderText(CSIDL_LOCAL_APPDATA);
 }
 
 std::string LocalAppDataOrFailed()
 {
+    if (auto folder = KnownFolder(LocalAppDataId)) {
+        return *folder;
+    }
     char buffer[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer))) {
         return "Failed";
@@ -73,6 +125,9 @@ std::string LocalAppDataOrFailed()
 
 std::string DesktopFolder()
 {
+    if (auto folder = KnownFolder(DesktopId)) {
+        return *folder;
+    }
     char buffer[MAX_PATH] = {};
     if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_DESKTOPDIRECTORY, FALSE)) {
         return std::string();

@@ -11,6 +11,10 @@ void GetFolderPath(int folderId, char* buffer);
 // the caller) with "CommonFilesDir" for CSIDL_PROGRAM_FILES_COMMON and leaves it alone otherwise.
 void FolderPathFromRegistry(int folderId, char* buffer);
 
+// The four folders below come, where Windows has it (Vista on), from the shell's known-folder
+// call, which gives a folder of any length; otherwise from the MAX_PATH calls, which give nothing
+// for a longer folder. Neither ever cuts a folder short.
+
 // The common program files folder, or "" when it cannot be had.
 std::string CommonFilesFolder();
 // The local application-data folder, or "" when it cannot be had.

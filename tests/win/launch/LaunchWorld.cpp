@@ -11,6 +11,7 @@
 #include "app/BuildEdition.h"
 #include "process/IsAccessRunning.h"
 #include "shared/DefaultRegistryValues.h"
+#include "ThrowawayPrefix.h"
 #include "win32/UniqueHandle.h"
 
 namespace {
@@ -251,6 +252,9 @@ std::vector<std::string> Differences(const std::vector<ValueName>& names, const 
 
 LaunchWorld::LaunchWorld(Edition edition) : edition_(std::move(edition))
 {
+    // The world replaces Access's registration wholesale, which only a prefix made for the run
+    // may see.
+    RequireThrowawayPrefix();
     Clean();
     MakeFolders(Root());
     // A machine where Windows Installer has installed something: the Installer's per-machine data
