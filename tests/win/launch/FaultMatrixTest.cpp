@@ -58,7 +58,9 @@ private:
     std::string old;
 };
 
-TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
+class FaultMatrix : public ::testing::TestWithParam<Edition> {};
+
+TEST_P(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
 {
     const std::string tooLong = "C:\\" + std::string(300, 't');
     const std::vector<Row> rows = {
@@ -74,7 +76,7 @@ TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
     std::vector<std::string> matrix;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.behaviour);
-        LaunchWorld world(ShippedEdition());
+        LaunchWorld world(GetParam());
         const std::string full = world.InstallStandIn("Full");
         world.RegisterFullInstall(full);
         if (row.withoutObjectLibrary) {
@@ -84,7 +86,13 @@ TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
             world.StandIn(variable, value);
         }
         world.PlantCapturedValues("Access.Application.14");
-        const std::vector<ValueName> captured = CapturedValues(world.edition().year);
+        std::vector<ValueName> captured = CapturedValues(world.edition().year);
+        if (world.edition().year == 2003) {
+            // Kept outside the captured values and put back by the edition's own step.
+            const ValueName level{HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\11.0\\Access\\Security", "Level"};
+            WriteDword(level, 3);
+            captured.push_back(level);
+        }
         const Snapshot before = Export(captured);
 
         bool closed = false;
@@ -108,6 +116,7 @@ TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
             }
             result = world.Run("-LOGGING -LANG=1036 " + row.switches + "db.mdb", answer, whileRunning);
         }
+        const bool accessRanOn = LaunchWorld::StandInRunning();
         LaunchWorld::EndStandIns();
         const Snapshot after = Export(captured);
         const std::vector<std::string> lost = Differences(captured, before, after);
@@ -122,6 +131,11 @@ TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
             ++writeBacks;
         }
         EXPECT_EQ(writeBacks, 1u) << log;
+        EXPECT_EQ(accessRanOn, row.behaviour == "outlives -WAIT");
+        if (row.behaviour == "window never") {
+            EXPECT_TRUE(LinesInOrder(log, {"Couldn't find main window of process after 60 tries. Killing process and exiting.",
+                                           "Timed Out - main Access window not found!", "Restoring registry keys"}));
+        }
         if (row.closeFromOutside) {
             EXPECT_TRUE(closed);
             EXPECT_TRUE(LinesInOrder(log, {"Found main Access window - shutting down", "Exiting application"}));
@@ -151,11 +165,15 @@ TEST(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
         std::snprintf(line, sizeof line, "%-26s %8zu %8zu", row.behaviour.c_str(), captured.size(), lost.size());
         matrix.push_back(line);
     }
-    std::printf("\n%-26s %8s %8s\n", "behaviour", "compared", "lost");
+    std::printf("\nAccess %d (%s)\n%-26s %8s %8s\n", GetParam().year, GetParam().program.c_str(), "behaviour",
+                "compared", "lost");
     for (const std::string& line : matrix) {
         std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, FaultMatrix, ::testing::Values(ShippedEdition(), EditionLauncher(2003)),
+                         [](const auto& info) { return std::to_string(info.param.year); });
 
 }  // namespace

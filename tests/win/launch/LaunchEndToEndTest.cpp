@@ -244,7 +244,7 @@ TEST_P(LaunchEndToEnd, AccessEndingEarly)
                                            "Exiting application"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, LaunchEndToEnd, ::testing::Values(ShippedEdition(), TestEdition(2003)),
+INSTANTIATE_TEST_SUITE_P(Editions, LaunchEndToEnd, ::testing::Values(ShippedEdition(), EditionLauncher(2003)),
                          [](const auto& info) { return std::to_string(info.param.year); });
 
 }  // namespace

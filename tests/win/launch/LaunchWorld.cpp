@@ -134,6 +134,11 @@ Edition ShippedEdition()
     return {year, "Veltrane.exe", ProgIds.at(year)};
 }
 
+Edition EditionLauncher(int year)
+{
+    return {year, "editions\\" + std::to_string(year) + "\\Veltrane.exe", ProgIds.at(year)};
+}
+
 Edition TestEdition(int year)
 {
     return {year, "VeltraneTest" + std::to_string(year) + ".exe", ProgIds.at(year)};

@@ -24,9 +24,11 @@ struct Edition {
     std::string progId;   // "Access.Application.12"
 };
 
-// The shipped Veltrane.exe (the build's edition), and the test builds of 2003 and 2007, which
-// carry the stand-in permissions program.
+// The shipped Veltrane.exe (the build's default edition); the shipped launcher of any edition
+// (bin/editions/<year>/Veltrane.exe); and the test builds of 2003 and 2007, which carry the
+// stand-in permissions program.
 Edition ShippedEdition();
+Edition EditionLauncher(int year);
 Edition TestEdition(int year);
 
 // One registry value as stored, type and bytes, or its absence.

@@ -26,6 +26,30 @@ bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Whether a file of this name lies anywhere below the folder.
+bool FoundBelow(const std::string& folder, const std::string& name)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool result = false;
+    do {
+        const std::string entry = found.cFileName;
+        if (entry == "." || entry == "..") {
+            continue;
+        }
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            result = FoundBelow(folder + "\\" + entry, name);
+        } else {
+            result = _stricmp(entry.c_str(), name.c_str()) == 0;
+        }
+    } while (!result && FindNextFileA(search, &found));
+    FindClose(search);
+    return result;
+}
+
 std::string CaptureFile()
 {
     return LaunchWorld::TempFolder() + "~QXReg.dat";
@@ -121,6 +145,7 @@ TEST(Modes, AllOneShotModesTogether)
     EXPECT_TRUE(Exists(CaptureFile()));
     const std::string permissions = ReadText(permissionsRecord);
     EXPECT_NE(permissions.find("\\VeltranePermissions.exe\tnoprogress\n"), std::string::npos) << permissions;
+    EXPECT_FALSE(FoundBelow(LaunchWorld::TempFolder(), "VeltranePermissions.exe")) << "the program's file is gone";
     EXPECT_FALSE(world.Record()) << "Access is not started";
 
     HKEY locations = nullptr;
