@@ -1,4 +1,4 @@
-#include "DefaultRegistryValues.h"
+#include "shared/DefaultRegistryValues.h"
 
 const RegistryValueRow DefaultRegistryValues[DefaultRegistryValueCount] = {
     // HKEY_CLASSES_ROOT

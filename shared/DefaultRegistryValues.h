@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "RegistryRoot.h"
+#include "shared/RegistryRoot.h"
 
 // One registry value that Access's registration owns: the key path relative to the row's root
 // (parts joined by one "\", none leading or trailing) and the value name, "" for the key's

@@ -1,4 +1,4 @@
-#include "Blowfish.h"
+#include "core/Blowfish.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "Blowfish.h"
+#include "core/Blowfish.h"
 
 // The fraction of pi in hexadecimal, 32 bits a word: the P-array takes the first 18 words, the
 // four S-boxes the next 1024. Checked by the known-answer tests.

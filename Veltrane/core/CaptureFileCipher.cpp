@@ -1,7 +1,7 @@
-#include "CaptureFileCipher.h"
+#include "core/CaptureFileCipher.h"
 
 #include "BuildSettings.h"
-#include "CaptureFileFormat.h"
+#include "core/CaptureFileFormat.h"
 
 namespace {
 

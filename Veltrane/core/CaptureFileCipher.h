@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Blowfish.h"
+#include "core/Blowfish.h"
 
 // The capture file's Blowfish key (16 bytes) and chaining block (two 32-bit words, left then
 // right), fixed in the build (BuildSettings.h) and used alike for writing and reading.

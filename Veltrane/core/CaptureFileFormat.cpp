@@ -1,4 +1,4 @@
-#include "CaptureFileFormat.h"
+#include "core/CaptureFileFormat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RegistryRoot.h"
+#include "shared/RegistryRoot.h"
 
 // The capture file: one line per saved value,
 //   root name "\" key TAB value name "=" type word TAB text-or-number LF

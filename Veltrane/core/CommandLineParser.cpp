@@ -1,8 +1,8 @@
-#include "CommandLineParser.h"
+#include "core/CommandLineParser.h"
 
 #include <climits>
 
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "CommandLineOptions.h"
-#include "ILog.h"
-#include "TextScanner.h"
+#include "core/CommandLineOptions.h"
+#include "core/ILog.h"
+#include "core/TextScanner.h"
 
 // Reads the switches at the front of the launcher's command line. A malformed number or quoted
 // value throws (from TextScanner::Expect); a switch that matches none is only logged.

@@ -1,7 +1,7 @@
-#include "DatabasePath.h"
+#include "core/DatabasePath.h"
 
-#include "StringUtilities.h"
-#include "TextCompare.h"
+#include "core/StringUtilities.h"
+#include "core/TextCompare.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ExecutableFromCommand.h"
+#include "core/ExecutableFromCommand.h"
 
-#include "TextScanner.h"
+#include "core/TextScanner.h"
 
 std::string ExecutableFromCommand(const std::string& command)
 {

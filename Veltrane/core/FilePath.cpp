@@ -1,10 +1,10 @@
-#include "FilePath.h"
+#include "core/FilePath.h"
 
 #include <cstring>
 #include <utility>
 
-#include "PathSeparator.h"
-#include "StringUtilities.h"
+#include "core/PathSeparator.h"
+#include "core/StringUtilities.h"
 
 FilePath::FilePath(std::string path) : text(std::move(path)) {}
 

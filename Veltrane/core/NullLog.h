@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ILog.h"
+#include "core/ILog.h"
 
 // The log of a run without -LOGGING: every line is dropped.
 class NullLog final : public ILog {

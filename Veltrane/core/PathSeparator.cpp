@@ -1,3 +1,3 @@
-#include "PathSeparator.h"
+#include "core/PathSeparator.h"
 
 const char* const PathSeparator = "\\";

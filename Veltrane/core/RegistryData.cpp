@@ -1,4 +1,4 @@
-#include "RegistryData.h"
+#include "core/RegistryData.h"
 
 #include <cstring>
 

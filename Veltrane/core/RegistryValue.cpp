@@ -1,8 +1,8 @@
-#include "RegistryValue.h"
+#include "core/RegistryValue.h"
 
 #include <utility>
 
-#include "CaptureFileFormat.h"
+#include "core/CaptureFileFormat.h"
 
 RegistryValue::RegistryValue(RegistryRoot root, const char* key, const char* valueName)
     : RegistryValue(root, std::string(key ? key : ""), std::string(valueName ? valueName : ""))

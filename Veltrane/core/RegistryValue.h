@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "RegistryRoot.h"
+#include "shared/RegistryRoot.h"
 
 // One registry value to save and write back later: where it lives and, once captured or read
 // from the capture file, its data. A plain copyable record; callers read the fields directly.

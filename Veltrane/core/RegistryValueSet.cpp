@@ -1,12 +1,12 @@
-#include "RegistryValueSet.h"
+#include "core/RegistryValueSet.h"
 
 #include <algorithm>
 
-#include "Blowfish.h"
-#include "CaptureFileCipher.h"
-#include "CaptureFileFormat.h"
-#include "DefaultRegistryValues.h"
-#include "NullLog.h"
+#include "core/Blowfish.h"
+#include "core/CaptureFileCipher.h"
+#include "core/CaptureFileFormat.h"
+#include "shared/DefaultRegistryValues.h"
+#include "core/NullLog.h"
 
 namespace {
 

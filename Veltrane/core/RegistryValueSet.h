@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ILog.h"
-#include "RegistryValue.h"
+#include "core/ILog.h"
+#include "core/RegistryValue.h"
 
 // An ordered list of registry values to save and write back: in memory for a launch, or backed
 // by the capture file for the one-shot capture and restore modes. Callers write the set back by

@@ -1,7 +1,7 @@
-#include "SecretMask.h"
+#include "core/SecretMask.h"
 
-#include "TextCompare.h"
-#include "TextScanner.h"
+#include "core/TextCompare.h"
+#include "core/TextScanner.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ILog.h"
+#include "core/ILog.h"
 
 // Holds lines in memory while it is not yet known which log the run gets.
 class StringLog final : public ILog {

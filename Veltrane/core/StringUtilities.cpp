@@ -1,9 +1,9 @@
-#include "StringUtilities.h"
+#include "core/StringUtilities.h"
 
 #include <string_view>
 
-#include "TextCompare.h"
-#include "TextScanner.h"
+#include "core/TextCompare.h"
+#include "core/TextScanner.h"
 
 bool IEquals(const std::string& a, const std::string& b)
 {

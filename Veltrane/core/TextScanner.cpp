@@ -1,4 +1,4 @@
-#include "TextScanner.h"
+#include "core/TextScanner.h"
 
 #include <limits>
 #include <stdexcept>

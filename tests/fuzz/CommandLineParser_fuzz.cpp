@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "CommandLineParser.h"
-#include "SecretMask.h"
-#include "StringLog.h"
+#include "core/CommandLineParser.h"
+#include "core/SecretMask.h"
+#include "core/StringLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DatabasePath.h"
-#include "StringUtilities.h"
+#include "core/DatabasePath.h"
+#include "core/StringUtilities.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

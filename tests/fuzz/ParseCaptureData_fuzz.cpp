@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CaptureFileCipher.h"
-#include "CaptureFileFormat.h"
-#include "RegistryValueSet.h"
+#include "core/CaptureFileCipher.h"
+#include "core/CaptureFileFormat.h"
+#include "core/RegistryValueSet.h"
 
 namespace {
 

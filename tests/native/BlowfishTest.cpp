@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "Blowfish.h"
-#include "CaptureFileCipher.h"
+#include "core/Blowfish.h"
+#include "core/CaptureFileCipher.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CaptureFileFormat.h"
-#include "RegistryValue.h"
+#include "core/CaptureFileFormat.h"
+#include "core/RegistryValue.h"
 
 namespace {
 

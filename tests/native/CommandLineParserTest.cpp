@@ -3,8 +3,8 @@
 #include <climits>
 #include <stdexcept>
 
-#include "CommandLineParser.h"
-#include "StringLog.h"
+#include "core/CommandLineParser.h"
+#include "core/StringLog.h"
 
 namespace {
 

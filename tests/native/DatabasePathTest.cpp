@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DatabasePath.h"
+#include "core/DatabasePath.h"
 
 namespace {
 

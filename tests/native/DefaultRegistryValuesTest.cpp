@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "DefaultRegistryValues.h"
-#include "TextCompare.h"
+#include "shared/DefaultRegistryValues.h"
+#include "core/TextCompare.h"
 
 namespace {
 

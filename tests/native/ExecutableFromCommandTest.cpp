@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ExecutableFromCommand.h"
+#include "core/ExecutableFromCommand.h"
 
 namespace {
 

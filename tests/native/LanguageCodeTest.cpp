@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageCode.h"
+#include "core/LanguageCode.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RegistryData.h"
+#include "core/RegistryData.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "Blowfish.h"
-#include "CaptureFileCipher.h"
-#include "CaptureFileFormat.h"
-#include "DefaultRegistryValues.h"
-#include "RegistryValueSet.h"
-#include "StringLog.h"
+#include "core/Blowfish.h"
+#include "core/CaptureFileCipher.h"
+#include "core/CaptureFileFormat.h"
+#include "shared/DefaultRegistryValues.h"
+#include "core/RegistryValueSet.h"
+#include "core/StringLog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SecretMask.h"
+#include "core/SecretMask.h"
 
 TEST(MaskSecrets, HidesEveryDatabasePassword)
 {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "StringUtilities.h"
+#include "core/StringUtilities.h"
 
 namespace {
 

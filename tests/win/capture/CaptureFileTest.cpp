@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "CaptureFileCipher.h"
-#include "CaptureFileFormat.h"
-#include "RegistryValueSet.h"
-#include "SpecialFolders.h"
-#include "StringLog.h"
+#include "core/CaptureFileCipher.h"
+#include "core/CaptureFileFormat.h"
+#include "core/RegistryValueSet.h"
+#include "system/SpecialFolders.h"
+#include "core/StringLog.h"
 #include "StoredValues.h"
 
 namespace {

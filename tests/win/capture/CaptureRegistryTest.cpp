@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "RegistryValueSet.h"
+#include "core/RegistryValueSet.h"
 #include "ScratchKey.h"
 #include "StoredValues.h"
 

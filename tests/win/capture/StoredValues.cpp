@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "Blowfish.h"
-#include "CaptureFileCipher.h"
-#include "CaptureFileFormat.h"
+#include "core/Blowfish.h"
+#include "core/CaptureFileCipher.h"
+#include "core/CaptureFileFormat.h"
 
 std::string StoredValue::Text() const
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "PermissionsProgram.h"
+#include "carrier/PermissionsProgram.h"
 #include "TestEnvironment.h"
-#include "TextCompare.h"
+#include "core/TextCompare.h"
 
 // This test program carries the stand-in permissions program as resource "BIN" 133; each start
 // of it appends "<its own path>\t<its command line>" to the file STANDIN_PERMISSIONS_RECORD names.

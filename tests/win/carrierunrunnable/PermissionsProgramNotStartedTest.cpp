@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DialogBoxCloser.h"
-#include "PermissionsProgram.h"
+#include "carrier/PermissionsProgram.h"
 
 // This test program carries a file that is no program as resource "BIN" 133, so the shell call
 // starts nothing, as when the user declines the elevation prompt.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "AccessLocations.h"
+#include "discovery/AccessLocations.h"
 #include "RecordingLog.h"
 #include "ScratchFolder.h"
-#include "StringLog.h"
+#include "core/StringLog.h"
 #include "TestKeys.h"
 
 namespace {

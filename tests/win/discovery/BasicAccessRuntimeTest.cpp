@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "BasicAccessRuntime.h"
+#include "discovery/BasicAccessRuntime.h"
 #include "InstallerData.h"
 #include "RecordingLog.h"
-#include "StringLog.h"
+#include "core/StringLog.h"
 #include "TestKeys.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "AccessLocations.h"
+#include "discovery/AccessLocations.h"
 #include "BuildSettings.h"
 #include "InstallerData.h"
-#include "RuntimeCreator.h"
+#include "discovery/RuntimeCreator.h"
 #include "ScratchFolder.h"
-#include "StringLog.h"
+#include "core/StringLog.h"
 #include "TestKeys.h"
 
 namespace {

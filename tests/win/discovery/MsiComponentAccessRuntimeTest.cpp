@@ -7,10 +7,10 @@
 
 #include "ChildProcess.h"
 #include "InstallerData.h"
-#include "MsiComponentAccessRuntime.h"
-#include "RuntimeCreator.h"
+#include "discovery/MsiComponentAccessRuntime.h"
+#include "discovery/RuntimeCreator.h"
 #include "ScratchFolder.h"
-#include "StringLog.h"
+#include "core/StringLog.h"
 #include "TestKeys.h"
 
 namespace {

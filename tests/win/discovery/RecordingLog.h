@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ILog.h"
+#include "core/ILog.h"
 
 // A log that keeps every line handed to it while saying it is switched off, as a run without
 // -LOGGING does: only the lines that are written without asking IsEnabled show up.

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "BasicAccessRuntime.h"
-#include "MsiComponentAccessRuntime.h"
-#include "RuntimeCreator.h"
-#include "StringLog.h"
+#include "discovery/BasicAccessRuntime.h"
+#include "discovery/MsiComponentAccessRuntime.h"
+#include "discovery/RuntimeCreator.h"
+#include "core/StringLog.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "FilePath.h"
-#include "GuidText.h"
-#include "RegistryPrimitives.h"
-#include "SpecialFolders.h"
-#include "SystemError.h"
+#include "core/FilePath.h"
+#include "win32/GuidText.h"
+#include "win32/RegistryPrimitives.h"
+#include "system/SpecialFolders.h"
+#include "win32/SystemError.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "IsAccessRunning.h"
+#include "process/IsAccessRunning.h"
 #include "ProcessTestSupport.h"
 #include "StandInAccessRecord.h"
 

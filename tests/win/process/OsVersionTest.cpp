@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "OsVersion.h"
-#include "ProcessLauncher.h"
+#include "system/OsVersion.h"
+#include "process/ProcessLauncher.h"
 #include "ProcessTestSupport.h"
 #include "StandInAccessRecord.h"
-#include "StringLog.h"
+#include "core/StringLog.h"
 
 // Wine gives a program the Windows version set for its file name under
 // HKCU\Software\Wine\AppDefaults, read once when the program starts. So this test sets it for

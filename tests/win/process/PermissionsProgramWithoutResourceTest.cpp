@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "PermissionsProgram.h"
+#include "carrier/PermissionsProgram.h"
 #include "ProcessTestSupport.h"
 
 // This test program carries no permissions program, like a launcher built before it existed.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "IsAccessRunning.h"
-#include "ProcessLauncher.h"
+#include "process/IsAccessRunning.h"
+#include "process/ProcessLauncher.h"
 #include "ProcessTestSupport.h"
 #include "StandInAccessRecord.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DialogBoxCloser.h"
-#include "KernelHandle.h"
+#include "win32/UniqueHandle.h"
 #include "TestEnvironment.h"
 
 // Small helpers for the tests that start programs.

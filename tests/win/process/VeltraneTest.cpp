@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ProcessTestSupport.h"
-#include "StringLog.h"
-#include "Veltrane.h"
+#include "core/StringLog.h"
+#include "strategy/Veltrane.h"
 
 namespace {
 

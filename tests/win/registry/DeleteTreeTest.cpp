@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "RegistryAccess.h"
-#include "RegistryPrimitives.h"
-#include "StringLog.h"
+#include "registry/RegistryAccess.h"
+#include "win32/RegistryPrimitives.h"
+#include "core/StringLog.h"
 #include "TestKeys.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RegistryPrimitives.h"
+#include "win32/RegistryPrimitives.h"
 #include "TestKeys.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "RegistryAccess.h"
-#include "StringLog.h"
-#include "SystemError.h"
+#include "registry/RegistryAccess.h"
+#include "core/StringLog.h"
+#include "win32/SystemError.h"
 #include "TestKeys.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "RegistryAccess.h"
-#include "RegistryPrimitives.h"
-#include "StringLog.h"
+#include "registry/RegistryAccess.h"
+#include "win32/RegistryPrimitives.h"
+#include "core/StringLog.h"
 #include "TestKeys.h"
 
 namespace {

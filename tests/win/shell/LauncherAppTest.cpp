@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "LauncherApp.h"
+#include "app/LauncherApp.h"
 
 namespace {
 

@@ -1,3 +1,0 @@
-#include "LogFileName.h"
-
-const char* const LogFileName = "VeltraneLog5.txt";

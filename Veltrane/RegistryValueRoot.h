@@ -1,8 +1,0 @@
-#pragma once
-
-#include <windows.h>
-
-#include "RegistryRoot.h"
-
-// The predefined key handle of a root.
-HKEY RegistryRootHandle(RegistryRoot root);

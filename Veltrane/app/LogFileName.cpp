@@ -1,0 +1,3 @@
+#include "app/LogFileName.h"
+
+const char* const LogFileName = "VeltraneLog5.txt";
