@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "RegistryRoot.h"
+#include "shared/RegistryRoot.h"
 
 // A registry object name taken apart: the root word and the path below it.
 struct RegistryObjectName {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "DefaultRegistryValues.h"
+#include "shared/DefaultRegistryValues.h"
 #include "aclcore/AclText.h"
 
 namespace {

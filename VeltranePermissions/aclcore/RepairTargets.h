@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RegistryRoot.h"
+#include "shared/RegistryRoot.h"
 
 // The keys whose permissions the program resets, reduced from the key column of the shared
 // registry table, and the engine command that resets one of them.
