@@ -31,6 +31,16 @@ std::string StringResource(HMODULE module, int id)
 
 }  // namespace
 
+LONG OpenSameKeyWithBackupIntent(HKEY openKey, REGSAM access, RegistryKeyHandle& result)
+{
+    DWORD disposition = 0;
+    HKEY opened = nullptr;
+    const LONG status =
+        RegCreateKeyExA(openKey, "", 0, nullptr, REG_OPTION_BACKUP_RESTORE, access, nullptr, &opened, &disposition);
+    result.Reset(status == ERROR_SUCCESS ? opened : nullptr);
+    return status;
+}
+
 CAclEngine::~CAclEngine()
 {
     for (const char* privilege : EngineReleasedPrivileges) {
@@ -148,22 +158,10 @@ int CAclEngine::OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSA
         }
         return AclResult::KeyOpenFailed;
     }
-    // The second open goes through the first handle with an empty path: it names the very key
-    // that is open, so it can fail when the key has vanished since, but never create one.
     RegistryKeyHandle backup;
-    DWORD disposition = 0;
-    const LONG backupStatus = RegCreateKeyExA(first.Get(), "", 0, nullptr, REG_OPTION_BACKUP_RESTORE,
-                                              KEY_READ | extraAccess, nullptr, backup.Receive(), &disposition);
-    if (backupStatus != ERROR_SUCCESS) {
-        backup.Release();
+    if (OpenSameKeyWithBackupIntent(first.Get(), KEY_READ | extraAccess, backup) != ERROR_SUCCESS) {
         key = std::move(first);
         return AclResult::Success;
-    }
-    if (disposition == REG_CREATED_NEW_KEY) {
-        RegDeleteKeyA(backup.Get(), "");
-        OutputMessage("ERROR: Critical internal error. Unintentionally the following registry key was created: <" +
-                      name + ">.");
-        throw AclFailure{AclResult::Internal};
     }
     key = std::move(backup);
     return AclResult::Success;

@@ -7,6 +7,13 @@
 #include "aclcore/AclCommand.h"
 #include "win32/UniqueHandle.h"
 
+// Opens the key that `openKey` stands for once more, with backup intent (so that the backup and
+// restore privileges can override its permissions): through the open handle and an empty path,
+// which names that very key, so the call can never create a key, not even when the key has been
+// deleted since it was opened. Returns the Win32 status. (What the call reports as its
+// disposition means nothing here: Wine reports a new key for the empty path.)
+LONG OpenSameKeyWithBackupIntent(HKEY openKey, REGSAM access, RegistryKeyHandle& result);
+
 // The engine of one command: runs what the parser put into the AclCommand on one registry key.
 // Destroying it switches the privileges it may have switched on off again.
 class CAclEngine : public AclCommand {
@@ -24,7 +31,7 @@ public:
     // Puts `name` into its normal form and opens the key for reading, then once more with
     // backup intent (adding `extraAccess`, such as ACCESS_SYSTEM_SECURITY) through the first
     // handle, which can never create a key. A key that does not exist sets objectNotFound and
-    // leaves `key` empty. 0, 20 or 22; raises 2 should the second open ever report a new key.
+    // leaves `key` empty. 0, 20 or 22.
     int OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSAM extraAccess = 0);
     // Opens the key and runs `action` on it.
     int WalkRegistryKey(std::string& name, int (CAclEngine::*action)(const std::string&));

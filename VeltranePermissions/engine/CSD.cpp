@@ -15,6 +15,30 @@ std::string NamedSecurityName(const std::string& name)
 
 }  // namespace
 
+LocalMemory<PSECURITY_DESCRIPTOR> ReadKernelObjectSecurity(HANDLE object, SECURITY_INFORMATION flags, DWORD& status)
+{
+    DWORD needed = 0;
+    if (GetKernelObjectSecurity(object, flags, nullptr, 0, &needed)) {
+        status = ERROR_INVALID_DATA;  // no descriptor fits into nothing
+        return {};
+    }
+    status = GetLastError();
+    if (status != ERROR_INSUFFICIENT_BUFFER || needed == 0) {
+        return {};
+    }
+    LocalMemory<PSECURITY_DESCRIPTOR> buffer(LocalAlloc(LPTR, needed));
+    if (!buffer) {
+        status = GetLastError() != ERROR_SUCCESS ? GetLastError() : static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY);
+        return {};
+    }
+    if (!GetKernelObjectSecurity(object, flags, buffer.Get(), needed, &needed)) {
+        status = GetLastError();
+        return {};
+    }
+    status = ERROR_SUCCESS;
+    return buffer;
+}
+
 int CSD::Read(const std::string& name, int type, SECURITY_INFORMATION flags)
 {
     if (name.empty() || type == 0) {
@@ -33,19 +57,13 @@ int CSD::Read(const std::string& name, int type, SECURITY_INFORMATION flags)
         RegistryKeyHandle key;
         const int opened = aclEngine.OpenRegistryKey(objectName, key, wantsSacl ? ACCESS_SYSTEM_SECURITY : 0);
         if (opened == 0 && key) {
-            DWORD needed = 0;
-            // Only a short buffer tells the size; any other failure (a handle without the right to
-            // read the SACL, say) leaves the read to the named-security call below.
-            if (!GetKernelObjectSecurity(key.Get(), flags, nullptr, 0, &needed) &&
-                GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > 0) {
-                LocalMemory<PSECURITY_DESCRIPTOR> buffer(LocalAlloc(LPTR, needed));
-                if (!buffer) {
-                    osError = GetLastError();
-                    return AclResult::AllocationFailed;
-                }
-                if (GetKernelObjectSecurity(key.Get(), flags, buffer.Get(), needed, &needed)) {
-                    selfRelative = std::move(buffer);
-                }
+            // Any failure but a lack of memory (a handle without the right to read the SACL,
+            // say) leaves the read to the named-security call below.
+            DWORD status = ERROR_SUCCESS;
+            selfRelative = ReadKernelObjectSecurity(key.Get(), flags, status);
+            if (status == ERROR_NOT_ENOUGH_MEMORY || status == ERROR_OUTOFMEMORY) {
+                osError = status;
+                return AclResult::AllocationFailed;
             }
         }
     }
