@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeySecurity.h"
+#include "TestEnvironment.h"
 #include "aclcore/AclArguments.h"
 #include "aclcore/AclCommandLine.h"
 #include "aclcore/RepairTargets.h"
@@ -261,12 +262,29 @@ TEST_F(Engine, TheDescriptorReadFallsBackWhenTheSizeProbeIsRefused)
 
 TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
 {
+    // A netmsg.dll in the current folder, made eligible for this program.
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string folder = std::string(temp) + "VeltraneNetmsg";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string planted = folder + "\\netmsg.dll";
+    ASSERT_TRUE(CopyFileA((EnvironmentText("VELTRANE_TEST_BIN") + "\\planted-dlls\\netmsg.dll").c_str(),
+                          planted.c_str(), FALSE));
+    const std::string overrides = "Software\\Wine\\AppDefaults\\win_permissions.exe\\DllOverrides";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, overrides.c_str(), "netmsg", REG_SZ, "native,builtin", 15),
+              ERROR_SUCCESS);
+    char previous[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    SetCurrentDirectoryA(folder.c_str());
+
     CAclEngine engine;
-    // Wine has no netmsg.dll; what matters is that asking does not load one from elsewhere and
-    // that ordinary codes keep the system's text.
     EXPECT_EQ(engine.GetOsErrorText(ERROR_ACCESS_DENIED), SystemErrorText(ERROR_ACCESS_DENIED));
     engine.GetOsErrorText(2102);
+
+    SetCurrentDirectoryA(previous);
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\win_permissions.exe");
     EXPECT_EQ(GetModuleHandleA("netmsg.dll"), nullptr);
+    EXPECT_EQ(GetFileAttributesA((planted + ".loaded").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
