@@ -1,11 +1,14 @@
 #include "ScratchKey.h"
 
-ScratchKey::ScratchKey(const std::string& name) : path("Software\\VeltraneTests\\" + name)
+#include "RawRegistry.h"
+
+ScratchKey::ScratchKey(HKEY root, const std::string& name)
+    : root(root), path((root == HKEY_CLASSES_ROOT ? "VeltraneTests\\" : "Software\\VeltraneTests\\") + name)
 {
-    RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
+    DeleteTestTree(root, path);
 }
 
 ScratchKey::~ScratchKey()
 {
-    RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
+    DeleteTestTree(root, path);
 }

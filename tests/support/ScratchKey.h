@@ -4,18 +4,24 @@
 
 #include <string>
 
-// A registry key of a test's own under HKEY_CURRENT_USER\Software\VeltraneTests, deleted before
-// and after use so that tests never see each other's values.
+// A registry key of a test's own, deleted (with anything a test locked in it) before and after
+// use so that tests never see each other's values. Under HKEY_CLASSES_ROOT it is
+// "VeltraneTests\<name>", under the other roots "Software\VeltraneTests\<name>".
 class ScratchKey {
 public:
-    explicit ScratchKey(const std::string& name);
+    explicit ScratchKey(const std::string& name) : ScratchKey(HKEY_CURRENT_USER, name) {}
+    ScratchKey(HKEY root, const std::string& name);
     ~ScratchKey();
     ScratchKey(const ScratchKey&) = delete;
     ScratchKey& operator=(const ScratchKey&) = delete;
 
-    // The key's path below HKEY_CURRENT_USER.
+    HKEY Root() const { return root; }
+    // The key's path below its root.
     const std::string& Path() const { return path; }
+    // A path below this key.
+    std::string Below(const std::string& relative) const { return path + "\\" + relative; }
 
 private:
+    HKEY root;
     std::string path;
 };

@@ -11,7 +11,10 @@
 #include "core/RegistryValueSet.h"
 #include "system/SpecialFolders.h"
 #include "core/StringLog.h"
-#include "StoredValues.h"
+#include "CaptureFileText.h"
+#include "PlantedKeys.h"
+#include "RawRegistry.h"
+#include "TempFiles.h"
 
 namespace {
 
@@ -26,14 +29,14 @@ protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
 
-    static void Clean()
+    void Clean()
     {
         RemoveFile(Path());
-        for (const char* key : TouchedClassKeys) {
-            DeleteKeyTree(HKEY_CLASSES_ROOT, key);
-        }
-        DeleteStored(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall");
+        classKeys.Clear();
+        DeleteValue(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall");
     }
+
+    TakenOverKeys classKeys{HKEY_CLASSES_ROOT, {std::begin(TouchedClassKeys), std::end(TouchedClassKeys)}};
 
     static std::string Path() { return RegistryValueSet::CaptureFilePath(); }
 
@@ -58,7 +61,7 @@ protected:
 
     static std::string Text(const char* key, const char* name = "")
     {
-        return ReadStored(HKEY_CLASSES_ROOT, key, name).Text();
+        return GetRawValue(HKEY_CLASSES_ROOT, key, name).Text();
     }
 };
 
@@ -69,7 +72,7 @@ TEST_F(CaptureFile, LivesHiddenInTheTemporaryFolder)
     EXPECT_EQ(Path(), temp + "~QXReg.dat");
 
     StringLog log;
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
     Capture(log);
     const DWORD attributes = GetFileAttributesA(Path().c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
@@ -82,52 +85,52 @@ TEST_F(CaptureFile, LivesHiddenInTheTemporaryFolder)
 
 TEST_F(CaptureFile, CaptureChangeRestoreRoundTrip)
 {
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");                     // row 0
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "Content Type", "application/msaccess");            // row 1
-    StoreString(HKEY_CLASSES_ROOT, "Access.ADEFile\\CurVer", "", "Access.ADEFile.12");          // rows 26, 174
-    StoreString(HKEY_CLASSES_ROOT, "Access.Extension", "", "=a=b\tc  ");                         // row 30
-    StoreString(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.12");  // row 175
-    StoreDword(HKEY_CLASSES_ROOT, "PipFile", "NoOpen", 4294967295u);                             // row 347
-    StoreString(HKEY_CLASSES_ROOT, "PipFile\\DefaultIcon", "", "%SystemRoot%\\pip.ico,1", REG_EXPAND_SZ);  // 348
-    StoreString(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall", "12");                       // row 349
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");                     // row 0
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "Content Type", "application/msaccess");            // row 1
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.ADEFile\\CurVer", "", "Access.ADEFile.12");          // rows 26, 174
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.Extension", "", "=a=b\tc  ");                         // row 30
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.12");  // row 175
+    SetDwordValue(HKEY_CLASSES_ROOT, "PipFile", "NoOpen", 4294967295u);                             // row 347
+    SetStringValue(HKEY_CLASSES_ROOT, "PipFile\\DefaultIcon", "", "%SystemRoot%\\pip.ico,1", REG_EXPAND_SZ);  // 348
+    SetStringValue(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall", "12");                       // row 349
 
     StringLog log;
     Capture(log);
-    ASSERT_TRUE(FileExists(Path()));
+    ASSERT_TRUE(PathExists(Path()));
 
     // What a launch would change: values altered, deleted and created.
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "changed");
-    DeleteStored(HKEY_CLASSES_ROOT, ".accda", "Content Type");
-    StoreString(HKEY_CLASSES_ROOT, "Access.ADEFile\\CurVer", "", "Access.ADEFile.14");
-    StoreString(HKEY_CLASSES_ROOT, "Access.Extension", "", "x");
-    StoreString(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.14");
-    StoreDword(HKEY_CLASSES_ROOT, "PipFile", "NoOpen", 1);
-    StoreString(HKEY_CLASSES_ROOT, "PipFile\\DefaultIcon", "", "plain");
-    StoreString(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall", "14");
-    StoreString(HKEY_CLASSES_ROOT, ".accdb", "", "created later");  // row 2, absent at capture
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "changed");
+    DeleteValue(HKEY_CLASSES_ROOT, ".accda", "Content Type");
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.ADEFile\\CurVer", "", "Access.ADEFile.14");
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.Extension", "", "x");
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.14");
+    SetDwordValue(HKEY_CLASSES_ROOT, "PipFile", "NoOpen", 1);
+    SetStringValue(HKEY_CLASSES_ROOT, "PipFile\\DefaultIcon", "", "plain");
+    SetStringValue(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall", "14");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accdb", "", "created later");  // row 2, absent at capture
 
     Restore(log);
 
-    EXPECT_FALSE(FileExists(Path()));
+    EXPECT_FALSE(PathExists(Path()));
     EXPECT_EQ(Text(".accda"), "Access.ACCDAExtension.12");
     EXPECT_EQ(Text(".accda", "Content Type"), "application/msaccess");
     EXPECT_EQ(Text("Access.ADEFile\\CurVer"), "Access.ADEFile.12");
     EXPECT_EQ(Text("Access.Extension"), "=a=b\tc  ");
     EXPECT_EQ(Text("Access.Application\\CurVer"), "Access.Application.12");
-    const StoredValue noOpen = ReadStored(HKEY_CLASSES_ROOT, "PipFile", "NoOpen");
+    const RawValue noOpen = GetRawValue(HKEY_CLASSES_ROOT, "PipFile", "NoOpen");
     EXPECT_EQ(noOpen.type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(noOpen.Number(), 4294967295u);
-    const StoredValue icon = ReadStored(HKEY_CLASSES_ROOT, "PipFile\\DefaultIcon", "");
+    const RawValue icon = GetRawValue(HKEY_CLASSES_ROOT, "PipFile\\DefaultIcon", "");
     EXPECT_EQ(icon.type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(icon.Text(), "%SystemRoot%\\pip.ico,1");
-    EXPECT_EQ(ReadStored(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall").Text(), "12");
+    EXPECT_EQ(GetRawValue(HKEY_LOCAL_MACHINE, OfficeKey, "LastAccessInstall").Text(), "12");
     EXPECT_EQ(Text(".accdb"), "created later");
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
 TEST_F(CaptureFile, RestoreWithoutAFileWritesNothingAndSaysNothing)
 {
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "now");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "now");
     StringLog log;
     RegistryValueSet set(true, log);
     AddDefaultRegistryValues(set);
@@ -144,7 +147,7 @@ TEST_F(CaptureFile, NothingFoundGivesAnEmptyHiddenFileThatRestoreDeletes)
     RegistryValueSet capture(true, log);
     capture.values.emplace_back(RegistryRoot::CurrentUser, "Software\\VeltraneTests\\Absent", "");
     capture.CaptureAll();
-    ASSERT_TRUE(FileExists(Path()));
+    ASSERT_TRUE(PathExists(Path()));
     EXPECT_TRUE(GetFileAttributesA(Path().c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(ReadFileBytes(Path()).empty());
 
@@ -152,24 +155,24 @@ TEST_F(CaptureFile, NothingFoundGivesAnEmptyHiddenFileThatRestoreDeletes)
     restore.values.emplace_back(RegistryRoot::CurrentUser, "Software\\VeltraneTests\\Absent", "");
     restore.LoadCaptureFile();
     EXPECT_FALSE(restore.values[0].hasValue);
-    EXPECT_FALSE(FileExists(Path()));
+    EXPECT_FALSE(PathExists(Path()));
     EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(CaptureFile, AValueHoldingALineFeedIsSkippedAndLogged)
 {
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "line one\nHKEY_CLASSES_ROOT\\.accdb\t=REG_SZ\tforged");
-    StoreString(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.12");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "line one\nHKEY_CLASSES_ROOT\\.accdb\t=REG_SZ\tforged");
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.12");
     StringLog log;
     Capture(log);
     EXPECT_EQ(log.Lines(),
               std::vector<std::string>{"Value not saved, it can't be written as one line: HKEY_CLASSES_ROOT - '.accda' / ''"});
 
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "changed");
-    StoreString(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.14");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "changed");
+    SetStringValue(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "Access.Application.14");
     Restore(log);
     EXPECT_EQ(Text(".accda"), "changed");
-    EXPECT_FALSE(ReadStored(HKEY_CLASSES_ROOT, ".accdb", "").exists);
+    EXPECT_FALSE(GetRawValue(HKEY_CLASSES_ROOT, ".accdb", "").Exists());
     EXPECT_EQ(Text("Access.Application\\CurVer"), "Access.Application.12");
 }
 
@@ -177,7 +180,7 @@ TEST_F(CaptureFile, AValueHoldingALineFeedIsSkippedAndLogged)
 // pointed to stays as it was.
 TEST_F(CaptureFile, CaptureNeverWritesThroughWhatWasPlantedAtThePath)
 {
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
     const std::string target = TempPathOrEmpty() + "capture-link-target.txt";
     const std::vector<std::uint8_t> targetBytes = {'k', 'e', 'e', 'p', ' ', 'm', 'e', '\n'};
 
@@ -219,7 +222,7 @@ TEST_F(CaptureFile, CaptureNeverWritesThroughWhatWasPlantedAtThePath)
 
 TEST_F(CaptureFile, ACaptureThatCannotBeWrittenLeavesNoFileAndIsLogged)
 {
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
 
     // A folder in the file's place can be neither removed as a file nor written.
     ASSERT_TRUE(CreateDirectoryA(Path().c_str(), nullptr));
@@ -248,7 +251,7 @@ TEST_F(CaptureFile, ACaptureThatCannotBeWrittenLeavesNoFileAndIsLogged)
     SetEnvironmentVariableA("TEMP", oldTemp);
 
     EXPECT_EQ(missingPath, "C:\\no such folder\\deeper\\~QXReg.dat");
-    EXPECT_FALSE(FileExists(missingPath));
+    EXPECT_FALSE(PathExists(missingPath));
     ASSERT_EQ(missingLog.Lines().size(), 1u);
     EXPECT_EQ(missingLog.Lines()[0].rfind("Couldn't create the capture file '" + missingPath + "' (error ", 0), 0u)
         << missingLog.Lines()[0];
@@ -288,12 +291,12 @@ TEST_F(CaptureFile, BrokenFilesApplyNothingWrong)
         SCOPED_TRACE(c.what);
         RemoveFile(Path());
         WriteFileBytes(Path(), c.bytes);
-        StoreString(HKEY_CLASSES_ROOT, ".accda", "", "now");
-        StoreString(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "now");
+        SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "now");
+        SetStringValue(HKEY_CLASSES_ROOT, "Access.Application\\CurVer", "", "now");
 
         StringLog log;
         Restore(log);
-        EXPECT_EQ(FileExists(Path()), c.kept);
+        EXPECT_EQ(PathExists(Path()), c.kept);
         EXPECT_EQ(Text(".accda"), c.firstApplied ? "Access.ACCDAExtension.12" : "now");
         // The line cut short is never applied, shortened or not.
         EXPECT_EQ(Text("Access.Application\\CurVer"), "now");
@@ -311,10 +314,10 @@ TEST_F(CaptureFile, BrokenFilesApplyNothingWrong)
 
 TEST_F(CaptureFile, AFileThatCannotBeReadIsKept)
 {
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "Access.ACCDAExtension.12");
     StringLog log;
     Capture(log);
-    StoreString(HKEY_CLASSES_ROOT, ".accda", "", "now");
+    SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "now");
 
     // Held open by someone else: the restore cannot read it and must not lose it.
     const HANDLE held = CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -322,7 +325,7 @@ TEST_F(CaptureFile, AFileThatCannotBeReadIsKept)
     Restore(log);
     CloseHandle(held);
 
-    EXPECT_TRUE(FileExists(Path()));
+    EXPECT_TRUE(PathExists(Path()));
     EXPECT_EQ(Text(".accda"), "now");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].rfind("Couldn't open the capture file '" + Path() + "' (error ", 0), 0u)
@@ -330,7 +333,7 @@ TEST_F(CaptureFile, AFileThatCannotBeReadIsKept)
 
     // Once it can be read, the restore goes through.
     Restore(log);
-    EXPECT_FALSE(FileExists(Path()));
+    EXPECT_FALSE(PathExists(Path()));
     EXPECT_EQ(Text(".accda"), "Access.ACCDAExtension.12");
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "carrier/PermissionsProgram.h"
+#include "TempFiles.h"
 #include "TestEnvironment.h"
 #include "core/TextCompare.h"
 
@@ -14,33 +13,6 @@
 // of it appends "<its own path>\t<its command line>" to the file STANDIN_PERMISSIONS_RECORD names.
 
 namespace {
-
-std::string TempFolder()
-{
-    char buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(sizeof buffer, buffer);
-    return std::string(buffer, length);
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> entries;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            entries.emplace_back(found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    return entries;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::string ParentOf(const std::string& path)
 {
@@ -71,7 +43,7 @@ public:
     std::vector<Start> Starts() const
     {
         std::vector<Start> starts;
-        const std::string text = ReadFile(file);
+        const std::string text = ReadFileText(file);
         size_t begin = 0;
         for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
             const std::string line = text.substr(begin, end - begin);
@@ -138,7 +110,7 @@ TEST(PermissionsProgram, NeverRunsWhatIsFoundAtTheTemporaryFoldersProgramName)
         ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << "what was planted stays, untouched";
         EXPECT_EQ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, plantFolder);
         if (!plantFolder) {
-            EXPECT_EQ(ReadFile(plantedPath), ReadFile(standIn));
+            EXPECT_EQ(ReadFileText(plantedPath), ReadFileText(standIn));
         }
         plantFolder ? RemoveDirectoryA(plantedPath.c_str()) : DeleteFileA(plantedPath.c_str());
     }
@@ -157,7 +129,7 @@ TEST(PermissionsProgram, NobodyChangesTheExtractedProgramBeforeItHasRun)
         program.Extract();  // the same guarded copy
         EXPECT_EQ(program.Path(), path);
 
-        EXPECT_EQ(ReadFile(path), ReadFile(EnvironmentText("VELTRANE_TEST_BIN") + "\\StandInPermissions.exe"));
+        EXPECT_EQ(ReadFileText(path), ReadFileText(EnvironmentText("VELTRANE_TEST_BIN") + "\\StandInPermissions.exe"));
         const HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();

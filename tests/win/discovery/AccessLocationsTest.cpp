@@ -6,9 +6,9 @@
 
 #include "discovery/AccessLocations.h"
 #include "RecordingLog.h"
-#include "ScratchFolder.h"
+#include "TempFiles.h"
 #include "core/StringLog.h"
-#include "TestKeys.h"
+#include "PlantedKeys.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
     }
 
     ScratchFolder folder{"full-install"};
-    TestKeys keys;
+    PlantedKeys keys;
 };
 
 TEST_F(FullInstall, OnlyAccess2007RegisteredLogsEachEditionAfterItsRead)
@@ -70,7 +70,7 @@ TEST_F(FullInstall, OnlyAccess2007RegisteredLogsEachEditionAfterItsRead)
 TEST_F(FullInstall, OutcomeLinesAreWrittenWithLoggingOff)
 {
     Register("Access.Application.16", folder.MakeFile("MSACCESS.EXE"));
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     AccessLocations locations(log);
     locations.Discover();
     const std::vector<std::string> expected = {
@@ -84,7 +84,7 @@ TEST_F(FullInstall, OutcomeLinesAreWrittenWithLoggingOff)
 TEST_F(FullInstall, EachEditionIsReadFromItsOwnProgId)
 {
     for (const FullEdition& edition : FullEditions) {
-        TestKeys editionKeys;
+        PlantedKeys editionKeys;
         const std::string exe = folder.MakeFile(std::to_string(edition.year) + "\\MSACCESS.EXE");
         editionKeys.SetString(HKEY_CLASSES_ROOT, CommandKey(edition.progId), "", "\"" + exe + "\" \"%1\"");
 
@@ -126,9 +126,9 @@ TEST_F(FullInstall, WhatACommandGives)
         {"empty", "", REG_SZ, " not found.", false},
     };
     for (const Case& c : cases) {
-        TestKeys caseKeys;
+        PlantedKeys caseKeys;
         caseKeys.SetString(HKEY_CLASSES_ROOT, CommandKey("Access.Application.12"), "", c.command, c.type);
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         AccessLocations locations(log);
         locations.Discover();
         ASSERT_EQ(log.Lines().size(), 7u);
@@ -147,7 +147,7 @@ TEST_F(FullInstall, ACommandThatIsNoStringIsNotFound)
     keys.CreateKey(HKEY_CLASSES_ROOT, CommandKey("Access.Application.14"));
     keys.SetString(HKEY_CLASSES_ROOT, CommandKey("Access.Application.14"), "Other", folder.MakeFile("MSACCESS.EXE"));
 
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     AccessLocations locations(log);
     locations.Discover();
     ASSERT_EQ(log.Lines().size(), 7u);

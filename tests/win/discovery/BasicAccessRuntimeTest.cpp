@@ -9,7 +9,7 @@
 #include "InstallerData.h"
 #include "RecordingLog.h"
 #include "core/StringLog.h"
-#include "TestKeys.h"
+#include "PlantedKeys.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string FindPath(int year, ILog& log)
 
 std::string FindPath(int year)
 {
-    DisabledRecordingLog log;
+    RecordingLog log(RecordingLog::Off);
     return FindPath(year, log);
 }
 
@@ -63,9 +63,9 @@ TEST(BasicRuntime, IdentifiersOfTheTwoEditions)
 TEST(BasicRuntime, WithoutTheInstallersUserDataTheSearchFails)
 {
     for (const BasicEdition& edition : BasicEditions) {
-        TestKeys keys;
+        PlantedKeys keys;
         keys.SetString(HKEY_LOCAL_MACHINE, ComponentsPlace(edition), edition.packedProduct, "C:\\Office\\MSACCESS.EXE");
-        DisabledRecordingLog log;
+        RecordingLog log(RecordingLog::Off);
         try {
             FindPath(edition.year, log);
             ADD_FAILURE() << edition.year << ": no exception";
@@ -121,7 +121,7 @@ TEST(BasicRuntime, WherePathsAreFound)
     };
     for (const BasicEdition& edition : BasicEditions) {
         for (const Case& c : cases) {
-            TestKeys keys;
+            PlantedKeys keys;
             keys.CreateKey(HKEY_LOCAL_MACHINE, UserData);
             for (const Place& place : c.places) {
                 std::string key = place.key;
@@ -141,7 +141,7 @@ TEST(BasicRuntime, WherePathsAreFound)
 TEST(BasicRuntime, ReadsAreTracedInOrder)
 {
     const BasicEdition& edition = BasicEditions[1];
-    TestKeys keys;
+    PlantedKeys keys;
     const std::string sid = "S-1-5-18";
     keys.CreateKey(HKEY_LOCAL_MACHINE, UserData + "\\" + sid);
     keys.SetString(HKEY_LOCAL_MACHINE, UserDataPlace(sid, edition), edition.packedProduct, "C:\\Office\\MSACCESS.EXE");
@@ -162,7 +162,7 @@ TEST(BasicRuntime, ReadsAreTracedInOrder)
 TEST(BasicRuntime, APathIsGivenWhetherOrNotItsFileExists)
 {
     // The caller tests the file; this only reads what the Installer recorded.
-    TestKeys keys;
+    PlantedKeys keys;
     keys.CreateKey(HKEY_LOCAL_MACHINE, UserData);
     keys.SetString(HKEY_LOCAL_MACHINE, ComponentsPlace(BasicEditions[0]), BasicEditions[0].packedProduct,
                    "C:\\Deleted long ago\\MSACCESS.EXE");

@@ -9,9 +9,9 @@
 #include "BuildSettings.h"
 #include "InstallerData.h"
 #include "discovery/RuntimeCreator.h"
-#include "ScratchFolder.h"
+#include "TempFiles.h"
 #include "core/StringLog.h"
-#include "TestKeys.h"
+#include "PlantedKeys.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(BuildDiscovery, FindsThisBuildsFullInstallAndTheRuntimeOfTheLangLanguage)
     const int year = BuildSettings::AccessEdition;
     const EditionData& edition = Editions.at(year);
     ScratchFolder folder("build-discovery");
-    TestKeys keys;
+    PlantedKeys keys;
 
     const std::string full = folder.MakeFile("Office\\MSACCESS.EXE");
     keys.SetString(HKEY_CLASSES_ROOT, std::string(edition.progId) + "\\shell\\open\\command", "",

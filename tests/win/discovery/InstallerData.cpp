@@ -31,14 +31,14 @@ std::string PackGuid(const std::string& guid)
            PairsSwapped(digits.substr(19, 4)) + PairsSwapped(digits.substr(24, 12));
 }
 
-void RecordComponentOnly(TestKeys& keys, const std::string& productCode, const std::string& componentCode,
+void RecordComponentOnly(PlantedKeys& keys, const std::string& productCode, const std::string& componentCode,
                          const std::string& path)
 {
     const std::string userData = std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid;
     keys.SetString(HKEY_LOCAL_MACHINE, userData + "\\Components\\" + PackGuid(componentCode), PackGuid(productCode), path);
 }
 
-void RecordInstalledComponent(TestKeys& keys, const std::string& productCode, const std::string& componentCode,
+void RecordInstalledComponent(PlantedKeys& keys, const std::string& productCode, const std::string& componentCode,
                               const std::string& path)
 {
     RecordComponentOnly(keys, productCode, componentCode, path);

@@ -5,13 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "ChildProcess.h"
+#include "ChildTest.h"
 #include "InstallerData.h"
 #include "discovery/MsiComponentAccessRuntime.h"
 #include "discovery/RuntimeCreator.h"
-#include "ScratchFolder.h"
+#include "TempFiles.h"
+#include "TestEnvironment.h"
 #include "core/StringLog.h"
-#include "TestKeys.h"
+#include "PlantedKeys.h"
 
 namespace {
 
@@ -42,17 +43,10 @@ std::shared_ptr<MsiComponentAccessRuntime> MakeRuntime(int year)
     return runtime;
 }
 
-std::string Variable(const char* name)
-{
-    char value[MAX_PATH + 1] = {};
-    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    return length < sizeof value ? std::string(value, length) : std::string();
-}
-
 class MsiRuntime : public testing::Test {
 protected:
     ScratchFolder folder{"msi-runtime"};
-    TestKeys keys;
+    PlantedKeys keys;
 };
 
 TEST_F(MsiRuntime, EachEditionFindsOnlyItsOwnRuntime)
@@ -177,26 +171,37 @@ TEST(MsiRuntimeChild, Construct)
     }
 }
 
+// Runs the test above in a copy of this program in folder, with Wine's load order for msi.dll
+// ("" disables it); what the child reported.
+std::string ConstructInChild(const std::string& folder, const std::string& msiLoadOrder)
+{
+    ChildTestRun run;
+    run.test = "MsiRuntimeChild.Construct";
+    run.folder = folder;
+    run.dllOverrides = {{"msi", msiLoadOrder}};
+    return RunChildTest(run).report;
+}
+
 TEST(MsiRuntimeInOwnProcess, ALibraryThatCannotBeLoadedIsReported)
 {
     // What WINEDLLOVERRIDES=msi=d does for a whole Wine session.
     ScratchFolder folder("no-msi");
-    const std::string report = RunChildTest(folder.Path(), "MsiRuntimeChild.Construct", {{"msi", ""}});
+    const std::string report = ConstructInChild(folder.Path(), "");
     EXPECT_EQ(report, "threw: Couldn't load msi.dll\n");
 }
 
 TEST(MsiRuntimeInOwnProcess, ACopyPlantedBesideTheProgramIsNotLoaded)
 {
     ScratchFolder folder("planted");
-    TestKeys keys;
+    PlantedKeys keys;
     const std::string real = folder.MakeFile("Office\\MSACCESS.EXE");
     RecordInstalledComponent(keys, English2007, Component2007, real);
 
-    const std::string planted = Variable("VELTRANE_TEST_BIN") + "\\fake-msi-Planted\\msi.dll";
+    const std::string planted = EnvironmentText("VELTRANE_TEST_BIN") + "\\fake-msi-Planted\\msi.dll";
     ASSERT_TRUE(CopyFileA(planted.c_str(), (folder.Path() + "\\msi.dll").c_str(), FALSE)) << planted;
 
     // Native first, so that the loader takes a planted file wherever its search finds one.
-    const std::string report = RunChildTest(folder.Path(), "MsiRuntimeChild.Construct", {{"msi", "native,builtin"}});
+    const std::string report = ConstructInChild(folder.Path(), "native,builtin");
     // The first line shows that the planted copy is in the search path of a load by name.
     EXPECT_EQ(report, "by name: planted\nloaded: system\npath: " + real + "\n");
 }
@@ -204,7 +209,7 @@ TEST(MsiRuntimeInOwnProcess, ACopyPlantedBesideTheProgramIsNotLoaded)
 TEST(MsiRuntimeInOwnProcess, ALibraryWithoutTheEntryPointFindsNothing)
 {
     ScratchFolder folder("no-export");
-    TestKeys keys;
+    PlantedKeys keys;
     const std::string real = folder.MakeFile("Office\\MSACCESS.EXE");
     RecordInstalledComponent(keys, English2007, Component2007, real);
 
@@ -215,12 +220,12 @@ TEST(MsiRuntimeInOwnProcess, ALibraryWithoutTheEntryPointFindsNothing)
     const std::string installed = std::string(system, length) + "\\msi.dll";
     const std::string saved = installed + ".saved";
     ASSERT_TRUE(MoveFileA(installed.c_str(), saved.c_str()));
-    const std::string noExport = Variable("VELTRANE_TEST_BIN") + "\\fake-msi-NoExport\\msi.dll";
+    const std::string noExport = EnvironmentText("VELTRANE_TEST_BIN") + "\\fake-msi-NoExport\\msi.dll";
     const bool copied = CopyFileA(noExport.c_str(), installed.c_str(), FALSE);
     std::string report;
     try {
         if (copied) {
-            report = RunChildTest(folder.Path(), "MsiRuntimeChild.Construct", {{"msi", "native"}});
+            report = ConstructInChild(folder.Path(), "native");
         }
     } catch (const std::exception& e) {
         report = e.what();

@@ -12,15 +12,9 @@
 #include "win32/RegistryPrimitives.h"
 #include "system/SpecialFolders.h"
 #include "win32/SystemError.h"
+#include "TempFiles.h"
 
 namespace {
-
-std::string TempFolder()
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH + 1, folder);
-    return folder;
-}
 
 void MakeFile(const std::string& path, DWORD attributes)
 {

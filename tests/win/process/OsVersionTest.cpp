@@ -8,63 +8,14 @@
 #include "process/ProcessLauncher.h"
 #include "ProcessTestSupport.h"
 #include "StandInAccessRecord.h"
+#include "ChildTest.h"
 #include "core/StringLog.h"
 
-// Wine gives a program the Windows version set for its file name under
-// HKCU\Software\Wine\AppDefaults, read once when the program starts. So this test sets it for
-// its own program's name, runs itself once more for the OsVersionOnOlderWindows tests alone, and
-// takes the setting away again.
+// Wine gives a program the Windows version set for its file name, read once when the program
+// starts: each version is seen by a child copy of this program that runs the
+// OsVersionOnOlderWindows tests alone.
 
 namespace {
-
-const char* const ChildVersionVariable = "VELTRANE_CHILD_WINDOWS";
-const char* const ChildMarkerVariable = "VELTRANE_CHILD_MARKER";
-
-std::string AppDefaultsKey()
-{
-    const std::string path = OwnModulePath();
-    return "Software\\Wine\\AppDefaults\\" + path.substr(path.rfind('\\') + 1);
-}
-
-// Runs this program again under the given Windows version; its exit code.
-DWORD RunChildUnder(const std::string& version, const std::string& marker)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, AppDefaultsKey().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
-        return 1000;
-    }
-    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
-                   static_cast<DWORD>(version.size() + 1));
-    RegCloseKey(key);
-
-    DWORD exitCode = 1001;
-    {
-        ScopedEnvironment environment{{ChildVersionVariable, version}, {ChildMarkerVariable, marker}};
-        std::string commandLine = "\"" + OwnModulePath() + "\" --gtest_filter=OsVersionOnOlderWindows.*";
-        std::vector<char> buffer(commandLine.begin(), commandLine.end());
-        buffer.push_back('\0');
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        PROCESS_INFORMATION information = {};
-        if (CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &information)) {
-            CloseHandle(information.hThread);
-            if (WaitForSingleObject(information.hProcess, 300000) != WAIT_OBJECT_0) {
-                TerminateProcess(information.hProcess, 1002);
-                WaitForSingleObject(information.hProcess, 30000);
-            }
-            GetExitCodeProcess(information.hProcess, &exitCode);
-            CloseHandle(information.hProcess);
-        }
-    }
-    RegDeleteTreeA(HKEY_CURRENT_USER, AppDefaultsKey().c_str());
-    return exitCode;
-}
 
 struct VersionCase {
     const char* version;  // Wine's name for it
@@ -88,17 +39,20 @@ TEST(OsVersion, FollowsTheWindowsVersionTheProgramSees)
 
     for (const VersionCase& c : VersionCases) {
         SCOPED_TRACE(c.version);
-        const std::string marker = UniqueTempPath("child");
-        EXPECT_EQ(RunChildUnder(c.version, marker), 0u);
-        EXPECT_NE(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES) << "the child ran its tests";
-        DeleteFileA(marker.c_str());
+        ChildTestRun run;
+        run.test = "OsVersionOnOlderWindows.*";
+        run.windowsVersion = c.version;
+        run.timeoutMs = 300000;
+        const ChildTestResult child = RunChildTest(run);
+        EXPECT_EQ(child.exitCode, 0u);
+        EXPECT_EQ(child.report, "ran\n") << "the child ran its tests";
     }
 }
 
 // Run only in the child (above), under the Windows version it names.
 TEST(OsVersionOnOlderWindows, FlagsAndTheWayProgramsStart)
 {
-    const std::string version = EnvironmentText(ChildVersionVariable);
+    const std::string version = ChildWindowsVersion();
     if (version.empty()) {
         GTEST_SKIP() << "runs in a child of OsVersion.FollowsTheWindowsVersionTheProgramSees";
     }
@@ -138,7 +92,5 @@ TEST(OsVersionOnOlderWindows, FlagsAndTheWayProgramsStart)
         }
     }
 
-    const HANDLE marker = CreateFileA(EnvironmentText(ChildMarkerVariable).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    CloseHandle(marker);
+    ReportFromChild("ran");
 }

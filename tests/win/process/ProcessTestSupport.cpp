@@ -1,6 +1,5 @@
 #include "ProcessTestSupport.h"
 
-#include <atomic>
 
 std::string TestBin()
 {
@@ -10,34 +9,6 @@ std::string TestBin()
 std::string StandInAccessPath()
 {
     return TestBin() + "\\MSACCESS.EXE";
-}
-
-std::string TempFolder()
-{
-    char buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(sizeof buffer, buffer);
-    return std::string(buffer, length);
-}
-
-std::string UniqueTempPath(const std::string& stem)
-{
-    static std::atomic<int> counter{0};
-    return TempFolder() + stem + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> entries;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return entries;
-    }
-    do {
-        entries.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return entries;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD maxWaitMs)

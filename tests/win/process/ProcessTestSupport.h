@@ -11,6 +11,7 @@
 
 #include "DialogBoxCloser.h"
 #include "win32/UniqueHandle.h"
+#include "TempFiles.h"
 #include "TestEnvironment.h"
 
 // Small helpers for the tests that start programs.
@@ -18,11 +19,6 @@
 // The build's bin folder (Windows path) and the stand-in Access in it.
 std::string TestBin();
 std::string StandInAccessPath();
-// The temporary folder, ending in "\".
-std::string TempFolder();
-// A file name in the temporary folder that no other test uses.
-std::string UniqueTempPath(const std::string& stem);
-std::vector<std::string> FolderEntries(const std::string& folder);
 
 // Waits (bounded) until `condition` holds; false when it never did.
 bool WaitUntil(const std::function<bool()>& condition, DWORD maxWaitMs = 30000);

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "PlantedKeys.h"
 #include "ProcessTestSupport.h"
+#include "RawRegistry.h"
 #include "core/StringLog.h"
 #include "strategy/Veltrane.h"
 
@@ -36,20 +38,14 @@ private:
     int year;
 };
 
-// The test runs in a Wine prefix of its own, so it may write class keys directly.
 void SetClassDefault(const std::string& key, const std::string* text, DWORD number = 0)
 {
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
-    HKEY opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
-              ERROR_SUCCESS);
+    DeleteTestTree(HKEY_CLASSES_ROOT, key);
     if (text != nullptr) {
-        RegSetValueExA(opened, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(text->c_str()),
-                       static_cast<DWORD>(text->size() + 1));
+        SetStringValue(HKEY_CLASSES_ROOT, key, "", *text);
     } else {
-        RegSetValueExA(opened, "", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+        SetDwordValue(HKEY_CLASSES_ROOT, key, "", number);
     }
-    RegCloseKey(opened);
 }
 
 std::string ClassesRootDefault(const std::string& key)
@@ -88,20 +84,20 @@ TEST(Veltrane, ReadsTheMdbAssociationAndSetsCurVer)
     StringLog log;
     CommandLineOptions options;
     TestEdition edition(&log, &options, 2007);
+    const TakenOverKeys classKeys(HKEY_CLASSES_ROOT, {".mdb", "Access.Application"});
 
     const std::string association = "Access.Application.12";
     SetClassDefault(".mdb", &association);
     EXPECT_EQ(edition.GetMdbDefault(), association);
     SetClassDefault(".mdb", nullptr, 12);  // not a string
     EXPECT_EQ(edition.GetMdbDefault(), "");
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mdb");
+    DeleteTestTree(HKEY_CLASSES_ROOT, ".mdb");
     EXPECT_EQ(edition.GetMdbDefault(), "");
 
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, "Access.Application");
+    DeleteTestTree(HKEY_CLASSES_ROOT, "Access.Application");
     Veltrane& strategy = edition;
     strategy.SetCurVer("Access.Application.12");
     EXPECT_EQ(ClassesRootDefault("Access.Application\\CurVer"), "Access.Application.12");
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, "Access.Application");
 }
 
 TEST(Veltrane, LeavesAccessRunningWhenItGoes)

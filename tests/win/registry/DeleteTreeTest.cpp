@@ -6,13 +6,22 @@
 #include "registry/RegistryAccess.h"
 #include "win32/RegistryPrimitives.h"
 #include "core/StringLog.h"
-#include "TestKeys.h"
+#include "RawRegistry.h"
+#include "ScratchKey.h"
+#include "ThrowawayPrefix.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-void MakeTree(const TestKey& key)
+// The code under test deletes under HKEY_CLASSES_ROOT, where a fault could take keys that are not
+// the test's.
+class DeleteKeyTree : public testing::Test {
+protected:
+    void SetUp() override { RequireThrowawayPrefix(); }
+};
+
+void MakeTree(const ScratchKey& key)
 {
     SetRawValue(key.Root(), key.Below("Top"), "", REG_SZ, "top\0"s);
     SetRawValue(key.Root(), key.Below("Top\\A\\A1\\Leaf"), "v", REG_SZ, "1\0"s);
@@ -21,9 +30,9 @@ void MakeTree(const TestKey& key)
     CreateKey(key.Root(), key.Below("Top\\C\\C1\\C2"));
 }
 
-TEST(DeleteKeyTree, RemovesATreeThreeLevelsDeep)
+TEST_F(DeleteKeyTree, RemovesATreeThreeLevelsDeep)
 {
-    TestKey key(HKEY_CLASSES_ROOT, "DeleteTree");
+    ScratchKey key(HKEY_CLASSES_ROOT, "DeleteTree");
     MakeTree(key);
     CreateKey(key.Root(), key.Below("Sibling"));
     StringLog log;
@@ -33,9 +42,9 @@ TEST(DeleteKeyTree, RemovesATreeThreeLevelsDeep)
     EXPECT_TRUE(KeyExists(key.Root(), key.Below("Sibling")));
 }
 
-TEST(DeleteKeyTree, MissingKeyOnlyLogs)
+TEST_F(DeleteKeyTree, MissingKeyOnlyLogs)
 {
-    TestKey key(HKEY_CLASSES_ROOT, "DeleteMissing");
+    ScratchKey key(HKEY_CLASSES_ROOT, "DeleteMissing");
     CreateKey(key.Root(), key.Path());
     StringLog log;
     RegistryAccess(log).DeleteKeyTree(key.Below("None"));
@@ -44,9 +53,9 @@ TEST(DeleteKeyTree, MissingKeyOnlyLogs)
     EXPECT_EQ(DeleteRegTree(key.Root(), key.Below("None").c_str()), ERROR_FILE_NOT_FOUND);
 }
 
-TEST(DeleteKeyTree, RefusesANameOfTheRootItself)
+TEST_F(DeleteKeyTree, RefusesANameOfTheRootItself)
 {
-    TestKey key(HKEY_CLASSES_ROOT, "DeleteEmpty");
+    ScratchKey key(HKEY_CLASSES_ROOT, "DeleteEmpty");
     CreateKey(key.Root(), key.Path());
     // Under HKEY_CLASSES_ROOT one leading backslash is dropped, so "\" opens the root as "" does.
     HKEY root = nullptr;
@@ -66,9 +75,9 @@ TEST(DeleteKeyTree, RefusesANameOfTheRootItself)
 
 // A subkey that cannot be opened for writing, or cannot be deleted, ends the walk with its status
 // instead of turning up at index 0 again and again. What was deleted before it stays deleted.
-TEST(DeleteKeyTree, StopsAtASubkeyItCannotOpen)
+TEST_F(DeleteKeyTree, StopsAtASubkeyItCannotOpen)
 {
-    TestKey key(HKEY_CLASSES_ROOT, "DeleteLocked");
+    ScratchKey key(HKEY_CLASSES_ROOT, "DeleteLocked");
     CreateKey(key.Root(), key.Below("Top\\A_free\\deep"));
     CreateKey(key.Root(), key.Below("Top\\B_locked"));
     CreateKey(key.Root(), key.Below("Top\\C_free"));
@@ -87,9 +96,9 @@ TEST(DeleteKeyTree, StopsAtASubkeyItCannotOpen)
 
 // Wine accepts a key name of 256 characters, one more than the enumeration buffer holds: its
 // parent can be opened but never emptied, so deleting the parent fails.
-TEST(DeleteKeyTree, StopsAtASubkeyItCannotDelete)
+TEST_F(DeleteKeyTree, StopsAtASubkeyItCannotDelete)
 {
-    TestKey key(HKEY_CLASSES_ROOT, "DeleteStuck");
+    ScratchKey key(HKEY_CLASSES_ROOT, "DeleteStuck");
     CreateKey(key.Root(), key.Below("Top\\A_free\\deep"));
     CreateKey(key.Root(), key.Below("Top\\B_stuck"));
     CreateSubKey(key.Root(), key.Below("Top\\B_stuck"), std::string(256, 'n'));

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "win32/RegistryPrimitives.h"
-#include "TestKeys.h"
+#include "RawRegistry.h"
+#include "ScratchKey.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(ReadRegString, ValueShapes)
         {"100 KB", REG_SZ, long100k, static_cast<DWORD>(long100k.size() * 2 + 2), ERROR_MORE_DATA, "unchanged"},
     };
     for (const StringCase& c : cases) {
-        TestKey key(HKEY_CURRENT_USER, "ReadRegString");
+        ScratchKey key(HKEY_CURRENT_USER, "ReadRegString");
         SetRawValueW(key.Root(), key.Path(), L"Value", c.type, c.text, c.byteCount);
         std::string text = "unchanged";
         EXPECT_EQ(ReadRegString(key.Root(), key.Path().c_str(), "Value", text), c.status) << c.what;
@@ -55,7 +56,7 @@ TEST(ReadRegString, ValueShapes)
 // by the portable tests of StringFromRegistryData.
 TEST(ReadRegString, StringStoredWithoutNul)
 {
-    TestKey key(HKEY_CURRENT_USER, "ReadRegStringNoNul");
+    ScratchKey key(HKEY_CURRENT_USER, "ReadRegStringNoNul");
     for (const std::wstring& text : {std::wstring(L"abc"), std::wstring(L"ab\0cd", 5)}) {
         SetRawValueW(key.Root(), key.Path(), L"Value", REG_SZ, text, static_cast<DWORD>(text.size() * 2));
         const RawValue delivered = GetRawValue(key.Root(), key.Path(), "Value");
@@ -71,7 +72,7 @@ TEST(ReadRegString, StringStoredWithoutNul)
 
 TEST(ReadRegString, WrongTypesMissingAndDefault)
 {
-    TestKey key(HKEY_LOCAL_MACHINE, "ReadRegStringTypes");
+    ScratchKey key(HKEY_LOCAL_MACHINE, "ReadRegStringTypes");
     SetRawValue(key.Root(), key.Path(), "Number", REG_DWORD, Dword(7));
     SetRawValue(key.Root(), key.Path(), "Binary", REG_BINARY, "a\0"s);
     SetRawValue(key.Root(), key.Path(), "", REG_SZ, "default text\0"s);
@@ -98,7 +99,7 @@ TEST(ReadRegString, WrongTypesMissingAndDefault)
 
 TEST(ReadRegDword, ValueShapes)
 {
-    TestKey key(HKEY_CURRENT_USER, "ReadRegDword");
+    ScratchKey key(HKEY_CURRENT_USER, "ReadRegDword");
     SetRawValue(key.Root(), key.Path(), "Four", REG_DWORD, Dword(0x12345678));
     SetRawValue(key.Root(), key.Path(), "Max", REG_DWORD, Dword(0xFFFFFFFF));
     SetRawValue(key.Root(), key.Path(), "Short", REG_DWORD, "\x01\x02"s);
@@ -130,7 +131,7 @@ TEST(ReadRegDword, ValueShapes)
 
 TEST(WriteRegString, CreateFlag)
 {
-    TestKey key(HKEY_CURRENT_USER, "WriteRegString");
+    ScratchKey key(HKEY_CURRENT_USER, "WriteRegString");
     const std::string deep = key.Below("a\\b\\c");
     // Anything but 1 only opens, so a missing key stays missing.
     for (int create : {0, 2, -1}) {
@@ -148,7 +149,7 @@ TEST(WriteRegString, CreateFlag)
 
 TEST(WriteRegString, NullValueWritesNothing)
 {
-    TestKey key(HKEY_CURRENT_USER, "WriteRegStringNull");
+    ScratchKey key(HKEY_CURRENT_USER, "WriteRegStringNull");
     EXPECT_EQ(WriteRegString(key.Root(), key.Path().c_str(), "V", nullptr, 1), ERROR_INVALID_DATA);
     EXPECT_EQ(GetRawValue(key.Root(), key.Path(), "V").status, ERROR_FILE_NOT_FOUND);
     // The open comes first: a missing key reports its own status.
@@ -157,7 +158,7 @@ TEST(WriteRegString, NullValueWritesNothing)
 
 TEST(WriteRegString, LongTextRoundTrip)
 {
-    TestKey key(HKEY_LOCAL_MACHINE, "WriteRegStringLong");
+    ScratchKey key(HKEY_LOCAL_MACHINE, "WriteRegStringLong");
     const std::string longText(100 * 1024, 'q');
     EXPECT_EQ(WriteRegString(key.Root(), key.Path().c_str(), "Long", longText.c_str(), 1), ERROR_SUCCESS);
     EXPECT_EQ(GetRawValue(key.Root(), key.Path(), "Long").bytes, longText + '\0');
@@ -165,7 +166,7 @@ TEST(WriteRegString, LongTextRoundTrip)
 
 TEST(WriteRegDword, CreatesThePath)
 {
-    TestKey key(HKEY_CURRENT_USER, "WriteRegDword");
+    ScratchKey key(HKEY_CURRENT_USER, "WriteRegDword");
     const std::string deep = key.Below("x\\y");
     EXPECT_EQ(WriteRegDword(key.Root(), deep.c_str(), "N", 4294967295u), ERROR_SUCCESS);
     const RawValue written = GetRawValue(key.Root(), deep, "N");
@@ -178,7 +179,7 @@ TEST(WriteRegDword, CreatesThePath)
 
 TEST(ReadFirstRegValue, Cases)
 {
-    TestKey key(HKEY_CURRENT_USER, "ReadFirstRegValue");
+    ScratchKey key(HKEY_CURRENT_USER, "ReadFirstRegValue");
     SetRawValue(key.Root(), key.Below("Named"), "Path", REG_SZ, "C:\\x\0"s);
     SetRawValue(key.Root(), key.Below("Default"), "", REG_DWORD, Dword(3));
     SetRawValue(key.Root(), key.Below("Big"), "Big", REG_BINARY, std::string(65, 'b'));
@@ -213,7 +214,7 @@ TEST(ReadFirstRegValue, Cases)
 
 TEST(EnsureUserKey, CreatesOnlyWhatIsMissing)
 {
-    TestKey key(HKEY_CURRENT_USER, "EnsureUserKey");
+    ScratchKey key(HKEY_CURRENT_USER, "EnsureUserKey");
     const std::string deep = key.Below("Office\\12.0\\Access");
     EXPECT_EQ(EnsureUserKey(deep.c_str()), ERROR_SUCCESS);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, deep));
@@ -230,7 +231,7 @@ namespace {
 // it was: the callers that read a value back after writing rely on both.
 TEST(RegistryPrimitives, AccessDeniedPassesThrough)
 {
-    TestKey key(HKEY_CURRENT_USER, "PrimitivesDenied");
+    ScratchKey key(HKEY_CURRENT_USER, "PrimitivesDenied");
     SetRawValue(key.Root(), key.Below("ReadOnly"), "S", REG_SZ, "kept\0"s);
     SetRawValue(key.Root(), key.Below("ReadOnly"), "N", REG_DWORD, Dword(7));
     CreateKey(key.Root(), key.Below("Closed"));

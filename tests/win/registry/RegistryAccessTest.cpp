@@ -8,27 +8,14 @@
 #include "registry/RegistryAccess.h"
 #include "core/StringLog.h"
 #include "win32/SystemError.h"
-#include "TestKeys.h"
+#include "RawRegistry.h"
+#include "RecordingLog.h"
+#include "ScratchKey.h"
 
 namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
-
-// Records every line handed to Write, and answers IsEnabled as told: shows which lines are built
-// only for an enabled log.
-class RecordingLog final : public ILog {
-public:
-    explicit RecordingLog(bool enabled) : enabled(enabled) {}
-    bool IsEnabled() const override { return enabled; }
-    bool Write(const std::string& line) override
-    {
-        lines.push_back(line);
-        return true;
-    }
-    bool enabled;
-    Lines lines;
-};
 
 TEST(RegistryAccess, RootKeyNames)
 {
@@ -42,9 +29,9 @@ TEST(RegistryAccess, RootKeyNames)
 
 TEST(RegistryAccess, StringsAndDwordsWithTheirTraceLines)
 {
-    TestKey machine(HKEY_LOCAL_MACHINE, "AccessStrings");
-    TestKey user(HKEY_CURRENT_USER, "AccessDwords");
-    RecordingLog log(true);
+    ScratchKey machine(HKEY_LOCAL_MACHINE, "AccessStrings");
+    ScratchKey user(HKEY_CURRENT_USER, "AccessDwords");
+    RecordingLog log(RecordingLog::On);
     const RegistryAccess registry(log);
     LONG status = -1;
 
@@ -66,7 +53,7 @@ TEST(RegistryAccess, StringsAndDwordsWithTheirTraceLines)
 
     const std::string m = machine.Path();
     const std::string u = user.Path();
-    EXPECT_EQ(log.lines, (Lines{
+    EXPECT_EQ(log.Lines(), (Lines{
                              "Set string: HKEY_LOCAL_MACHINE - '" + m + "\\k' / '' -> 'x'",
                              "Set string: HKEY_LOCAL_MACHINE - '" + m + "\\k\\l' / 'Name' -> 'it's'",
                              "Get string: HKEY_LOCAL_MACHINE - '" + m + "\\k\\l' / 'Name'",
@@ -80,7 +67,7 @@ TEST(RegistryAccess, StringsAndDwordsWithTheirTraceLines)
 
 TEST(RegistryAccess, GetStringReportsThePrimitiveStatus)
 {
-    TestKey key(HKEY_CURRENT_USER, "AccessGetString");
+    ScratchKey key(HKEY_CURRENT_USER, "AccessGetString");
     SetRawValue(key.Root(), key.Path(), "Dword", REG_DWORD, "\1\0\0\0"s);
     SetRawValue(key.Root(), key.Path(), "Expand", REG_EXPAND_SZ, "%TEMP%\\a\0"s);
     SetRawValue(key.Root(), key.Path(), "Empty", REG_SZ, ""s);
@@ -105,9 +92,9 @@ TEST(RegistryAccess, GetStringReportsThePrimitiveStatus)
 
 TEST(RegistryAccess, OnlyOutcomeLinesReachADisabledLog)
 {
-    TestKey key(HKEY_CURRENT_USER, "AccessDisabled");
+    ScratchKey key(HKEY_CURRENT_USER, "AccessDisabled");
     SetRawValue(key.Root(), key.Path(), "V", REG_SZ, "t\0"s);
-    RecordingLog log(false);
+    RecordingLog log(RecordingLog::Off);
     const RegistryAccess registry(log);
     registry.GetString(key.Root(), key.Path(), "V");
     registry.SetString(key.Root(), key.Path(), "V", "u", true);
@@ -115,14 +102,14 @@ TEST(RegistryAccess, OnlyOutcomeLinesReachADisabledLog)
     registry.SetDword(key.Root(), key.Path(), "W", 1);  // after "V": Wine lists values by name
     registry.GetSubKeys(key.Root(), key.Path());
     registry.DeleteKeyTree(key.Below("none"));
-    EXPECT_EQ(log.lines, Lines{});
+    EXPECT_EQ(log.Lines(), Lines{});
 
     std::string name, value;
     EXPECT_TRUE(registry.GetFirstStringValue(key.Root(), key.Path(), name, value));
     EXPECT_FALSE(registry.GetFirstStringValue(key.Root(), key.Below("none"), name, value));
     EXPECT_THROW(registry.GetSubKeys(key.Root(), key.Below("none")), std::runtime_error);
     registry.RegisterTypeLibrary(FilePath("C:\\none.olb"));
-    EXPECT_EQ(log.lines, (Lines{
+    EXPECT_EQ(log.Lines(), (Lines{
                              "Found: 'V' -> 'u'",
                              "No value found or it wasn't a string",
                              "Couldn't open key:HKEY_CURRENT_USER - '" + key.Below("none") + "'",
@@ -132,7 +119,7 @@ TEST(RegistryAccess, OnlyOutcomeLinesReachADisabledLog)
 
 TEST(RegistryAccess, GetSubKeys)
 {
-    TestKey key(HKEY_LOCAL_MACHINE, "AccessSubKeys");
+    ScratchKey key(HKEY_LOCAL_MACHINE, "AccessSubKeys");
     CreateKey(key.Root(), key.Below("Parent\\Access.Application.12\\Deeper"));
     CreateKey(key.Root(), key.Below("Parent\\Alpha"));
     CreateSubKey(key.Root(), key.Below("Parent"), std::string(255, 'z'));
@@ -152,7 +139,7 @@ TEST(RegistryAccess, GetSubKeys)
 
 TEST(RegistryAccess, GetSubKeysOfAMissingKeyThrows)
 {
-    TestKey key(HKEY_CLASSES_ROOT, "AccessSubKeysMissing");
+    ScratchKey key(HKEY_CLASSES_ROOT, "AccessSubKeysMissing");
     StringLog log;
     const RegistryAccess registry(log);
     const std::string missing = key.Below("none");
@@ -168,7 +155,7 @@ TEST(RegistryAccess, GetSubKeysOfAMissingKeyThrows)
 
 TEST(RegistryAccess, GetFirstStringValue)
 {
-    TestKey key(HKEY_LOCAL_MACHINE, "AccessFirstValue");
+    ScratchKey key(HKEY_LOCAL_MACHINE, "AccessFirstValue");
     SetRawValue(key.Root(), key.Below("Str"), "Path", REG_SZ, "abcd\0"s);
     SetRawValue(key.Root(), key.Below("Default"), "", REG_SZ, "C:\\Office\\\0"s);
     SetRawValueW(key.Root(), key.Below("NoNul"), L"N", REG_SZ, L"wxyz", 8);

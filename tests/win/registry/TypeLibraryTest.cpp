@@ -9,7 +9,9 @@
 #include "registry/RegistryAccess.h"
 #include "win32/RegistryPrimitives.h"
 #include "core/StringLog.h"
-#include "TestKeys.h"
+#include "PlantedKeys.h"
+#include "RawRegistry.h"
+#include "TempFiles.h"
 
 namespace {
 
@@ -38,15 +40,13 @@ void MakeTypeLibrary(const std::string& path)
 
 std::string TempFile(const char* name)
 {
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH + 1, folder);
-    return std::string(folder) + name;
+    return TempFolder() + name;
 }
 
-class ObjectLibraryKey {
+// The registration is Windows' own: the test takes the library's key over.
+class ObjectLibraryKey : public TakenOverKeys {
 public:
-    ObjectLibraryKey() { RegDeleteTreeA(HKEY_CLASSES_ROOT, objectLibraryKey); }
-    ~ObjectLibraryKey() { RegDeleteTreeA(HKEY_CLASSES_ROOT, objectLibraryKey); }
+    ObjectLibraryKey() : TakenOverKeys(HKEY_CLASSES_ROOT, {objectLibraryKey}) {}
 };
 
 TEST(RegisterTypeLibrary, RegistersUnderTheGivenPath)

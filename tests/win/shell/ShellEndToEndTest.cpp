@@ -5,11 +5,11 @@
 #include <shlobj.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BuildSettings.h"
 #include "ProcessRunner.h"
+#include "TempFiles.h"
 
 namespace {
 
@@ -21,17 +21,6 @@ std::string DesktopLogPath()
     char desktop[MAX_PATH] = {};
     EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
     return std::string(desktop) + "\\VeltraneLog5.txt";
-}
-
-bool FileExists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 RunResult RunVeltrane(const std::string& arguments)
@@ -69,7 +58,7 @@ TEST_F(ShellEndToEnd, EmptyCommandLineIsRefused)
         EXPECT_EQ(result.boxes[0].text, "Invalid Command line");
         EXPECT_TRUE(result.boxes[0].hasIcon);
         EXPECT_EQ(result.boxes[0].buttons, std::vector<std::string>{"OK"});
-        EXPECT_FALSE(FileExists(DesktopLogPath()));
+        EXPECT_FALSE(PathExists(DesktopLogPath()));
     }
 }
 
@@ -91,7 +80,7 @@ TEST_F(ShellEndToEnd, MalformedSwitchShowsTheParserMessage)
         EXPECT_EQ(result.boxes[0].caption, "Veltrane");
         EXPECT_EQ(result.boxes[0].text, std::string("The application encountered an unexpected error: ") + c.message);
         EXPECT_TRUE(result.boxes[0].hasIcon);
-        EXPECT_FALSE(FileExists(DesktopLogPath())) << "the parser fails before any log exists";
+        EXPECT_FALSE(PathExists(DesktopLogPath())) << "the parser fails before any log exists";
     }
 }
 
@@ -101,11 +90,11 @@ TEST_F(ShellEndToEnd, LoggingAppendsOneFramedBlockPerRun)
     EXPECT_EQ(first.exitCode, 0u);
     EXPECT_TRUE(first.boxes.empty());
     const std::string firstBlock = Block("-LOGGING -FOO db.mdb", "Unknown command encountered: -FOO\r\n");
-    EXPECT_EQ(ReadFile(DesktopLogPath()), firstBlock);
+    EXPECT_EQ(ReadFileText(DesktopLogPath()), firstBlock);
 
     const RunResult second = RunVeltrane(" -logging -WAIT=5 \"my db.mdb\" /x  ");
     EXPECT_EQ(second.exitCode, 0u);
-    EXPECT_EQ(ReadFile(DesktopLogPath()), firstBlock + Block("-logging -WAIT=5 \"my db.mdb\" /x  "));
+    EXPECT_EQ(ReadFileText(DesktopLogPath()), firstBlock + Block("-logging -WAIT=5 \"my db.mdb\" /x  "));
 }
 
 TEST_F(ShellEndToEnd, WithoutLoggingNothingIsWritten)
@@ -113,7 +102,7 @@ TEST_F(ShellEndToEnd, WithoutLoggingNothingIsWritten)
     const RunResult result = RunVeltrane(" -FOO -MIN db.mdb");
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());
-    EXPECT_FALSE(FileExists(DesktopLogPath()));
+    EXPECT_FALSE(PathExists(DesktopLogPath()));
 }
 
 TEST_F(ShellEndToEnd, LogHeldOpenByAnotherProgramMeansNoLogAndANormalRun)
@@ -129,14 +118,14 @@ TEST_F(ShellEndToEnd, LogHeldOpenByAnotherProgramMeansNoLogAndANormalRun)
     CloseHandle(held);
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());
-    EXPECT_EQ(ReadFile(DesktopLogPath()), "kept\r\n");
+    EXPECT_EQ(ReadFileText(DesktopLogPath()), "kept\r\n");
 }
 
 TEST_F(ShellEndToEnd, DatabasePasswordNeverReachesTheLog)
 {
     const RunResult result = RunVeltrane(" -LOGGING db.mdb /PWD s3cret /user bob /pwd \"two words\"");
     EXPECT_EQ(result.exitCode, 0u);
-    const std::string log = ReadFile(DesktopLogPath());
+    const std::string log = ReadFileText(DesktopLogPath());
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
     EXPECT_EQ(log.find("two words"), std::string::npos) << log;
     EXPECT_NE(log.find("Command line: -LOGGING db.mdb /PWD ******** /user bob /pwd \"********\"\r\n"),
