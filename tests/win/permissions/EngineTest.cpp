@@ -9,6 +9,7 @@
 
 #include "KeySecurity.h"
 #include "TestEnvironment.h"
+#include "ThrowawayPrefix.h"
 #include "aclcore/AclArguments.h"
 #include "aclcore/AclCommandLine.h"
 #include "aclcore/RepairTargets.h"
@@ -66,7 +67,11 @@ const std::string Success = "\nAclEngine finished successfully.";
 
 class Engine : public testing::Test {
 protected:
-    void SetUp() override { RemoveKeyTree(HKEY_LOCAL_MACHINE, Base); }
+    void SetUp() override
+    {
+        RequireThrowawayPrefix();
+        RemoveKeyTree(HKEY_LOCAL_MACHINE, Base);
+    }
     void TearDown() override { RemoveKeyTree(HKEY_LOCAL_MACHINE, Base); }
 };
 

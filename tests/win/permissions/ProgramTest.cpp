@@ -11,6 +11,7 @@
 #include "KeySecurity.h"
 #include "ProgramRun.h"
 #include "TestEnvironment.h"
+#include "ThrowawayPrefix.h"
 #include "aclcore/RepairTargets.h"
 #include "win32/SystemError.h"
 
@@ -71,6 +72,7 @@ class Program : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        RequireThrowawayPrefix();
         for (const std::string& path : DistinctTargetPaths()) {
             PlantKey(HKEY_LOCAL_MACHINE, path, Planted);
         }
