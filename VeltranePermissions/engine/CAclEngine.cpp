@@ -9,6 +9,7 @@
 #include "aclcore/RegistryObjectName.h"
 #include "engine/AclFailure.h"
 #include "engine/CSD.h"
+#include "engine/ProcessPrivileges.h"
 #include "win32/RegistryRootHandle.h"
 #include "win32/SystemLibrary.h"
 
@@ -43,9 +44,22 @@ LONG OpenSameKeyWithBackupIntent(HKEY openKey, REGSAM access, RegistryKeyHandle&
 
 CAclEngine::~CAclEngine()
 {
-    for (const char* privilege : EngineReleasedPrivileges) {
-        SetPrivilege(privilege, false);
+    objectKey.Close();
+    ProcessPrivileges::Instance().Set({EngineReleasedPrivileges[0], EngineReleasedPrivileges[1],
+                                       EngineReleasedPrivileges[2], EngineReleasedPrivileges[3]},
+                                      false);
+}
+
+SECURITY_INFORMATION CAclEngine::SecurityInfoFlags() const
+{
+    SECURITY_INFORMATION flags = 0;
+    if (((actions & ActionAce) != 0 && daclAceCount > 0) || (actions & ActionClearDacl) != 0) {
+        flags |= DACL_SECURITY_INFORMATION;
     }
+    if (((actions & ActionAce) != 0 && saclAceCount > 0) || (actions & ActionClearSacl) != 0) {
+        flags |= SACL_SECURITY_INFORMATION;
+    }
+    return flags;
 }
 
 int CAclEngine::Run()
@@ -89,13 +103,22 @@ int CAclEngine::PrepareRun()
         OutputMessage("ERROR: AclEngine works only on NT based operating systems newer than NT4.");
         return AclResult::NotNtFiveOrLater;
     }
-    if (SetPrivilege("SeBackupPrivilege", true) != 0) {
-        OutputMessage("INFO: Privilege 'Back up files and directories' could not be enabled. This can probably be "
-                      "ignored.");
-    }
-    if (SetPrivilege("SeRestorePrivilege", true) != 0) {
-        OutputMessage("INFO: Privilege 'Restore files and directories' could not be enabled. This can probably be "
-                      "ignored.");
+    // The SACL's privilege comes along at once when the command will need it; one refusal among
+    // them sends each back to be asked for alone, the SACL's by the read that needs it.
+    const bool readsSacl = (SecurityInfoFlags() & SACL_SECURITY_INFORMATION) != 0;
+    ProcessPrivileges& privileges = ProcessPrivileges::Instance();
+    const bool together = readsSacl
+                              ? privileges.Set({"SeBackupPrivilege", "SeRestorePrivilege", "SeSecurityPrivilege"}, true)
+                              : privileges.Set({"SeBackupPrivilege", "SeRestorePrivilege"}, true);
+    if (!together) {
+        if (SetPrivilege("SeBackupPrivilege", true) != 0) {
+            OutputMessage("INFO: Privilege 'Back up files and directories' could not be enabled. This can probably "
+                          "be ignored.");
+        }
+        if (SetPrivilege("SeRestorePrivilege", true) != 0) {
+            OutputMessage("INFO: Privilege 'Restore files and directories' could not be enabled. This can probably "
+                          "be ignored.");
+        }
     }
     for (const std::unique_ptr<CACE>& ace : aceList) {
         if (ace->trustee.ResolveSid() != 0) {
@@ -114,28 +137,13 @@ int CAclEngine::PrepareRun()
             return AclResult::SidConversionFailed;
         }
     }
-    RegistryKeyHandle key;
-    return OpenRegistryKey(objectName, key);
+    // Kept open for the walk and the read: with the right to read the SACL when that is wanted.
+    return OpenRegistryKey(objectName, objectKey, readsSacl ? ACCESS_SYSTEM_SECURITY : 0);
 }
 
 int CAclEngine::SetPrivilege(const char* privilegeName, bool on)
 {
-    KernelHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) {
-        return AclResult::PrivilegeRefused;
-    }
-    TOKEN_PRIVILEGES privileges = {};
-    privileges.PrivilegeCount = 1;
-    if (!LookupPrivilegeValueA(nullptr, privilegeName, &privileges.Privileges[0].Luid)) {
-        return AclResult::PrivilegeRefused;
-    }
-    privileges.Privileges[0].Attributes = on ? SE_PRIVILEGE_ENABLED : 0;
-    // Success with ERROR_NOT_ALL_ASSIGNED means the token does not hold the privilege at all.
-    if (!AdjustTokenPrivileges(token.Get(), FALSE, &privileges, sizeof privileges, nullptr, nullptr) ||
-        GetLastError() != ERROR_SUCCESS) {
-        return AclResult::PrivilegeRefused;
-    }
-    return AclResult::Success;
+    return ProcessPrivileges::Instance().Set({privilegeName}, on) ? AclResult::Success : AclResult::PrivilegeRefused;
 }
 
 int CAclEngine::OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSAM extraAccess)
@@ -148,7 +156,14 @@ int CAclEngine::OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSA
     }
     const HKEY root = RegistryRootHandle(*parsed.root);
     RegistryKeyHandle first;
-    const LONG status = RegOpenKeyExA(root, parsed.subkeyPath.c_str(), 0, KEY_READ, first.Receive());
+    REGSAM access = KEY_READ | extraAccess;
+    LONG status = RegOpenKeyExA(root, parsed.subkeyPath.c_str(), 0, access, first.Receive());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND && access != KEY_READ) {
+        // Whether the key can be read at all is what counts, not the extra right.
+        first.Release();
+        access = KEY_READ;
+        status = RegOpenKeyExA(root, parsed.subkeyPath.c_str(), 0, access, first.Receive());
+    }
     lastOsError = static_cast<DWORD>(status);
     if (status != ERROR_SUCCESS) {
         first.Release();  // nothing was opened
@@ -159,7 +174,7 @@ int CAclEngine::OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSA
         return AclResult::KeyOpenFailed;
     }
     RegistryKeyHandle backup;
-    if (OpenSameKeyWithBackupIntent(first.Get(), KEY_READ | extraAccess, backup) != ERROR_SUCCESS) {
+    if (OpenSameKeyWithBackupIntent(first.Get(), access, backup) != ERROR_SUCCESS) {
         key = std::move(first);
         return AclResult::Success;
     }
@@ -169,27 +184,23 @@ int CAclEngine::OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSA
 
 int CAclEngine::WalkRegistryKey(std::string& name, int (CAclEngine::*action)(const std::string&))
 {
-    RegistryKeyHandle key;
-    if (const int result = OpenRegistryKey(name, key); result != 0) {
-        return result;
+    // The preparation opened this very key moments ago; any other is opened here.
+    if (!objectKey || name != objectName) {
+        const REGSAM extra = (SecurityInfoFlags() & SACL_SECURITY_INFORMATION) != 0 ? ACCESS_SYSTEM_SECURITY : 0;
+        if (const int result = OpenRegistryKey(name, objectKey, extra); result != 0) {
+            return result;
+        }
     }
-    if (const int result = (this->*action)(name); result != 0) {
-        return result;
-    }
+    const int result = (this->*action)(name);
     // Without recursion nothing below the key is visited.
-    return AclResult::Success;
+    objectKey.Close();
+    return result;
 }
 
 int CAclEngine::ProcessObject(const std::string& name)
 {
     OutputMessage("INFO: Processing ACL of: <" + name + ">");
-    SECURITY_INFORMATION flags = 0;
-    if (((actions & ActionAce) != 0 && daclAceCount > 0) || (actions & ActionClearDacl) != 0) {
-        flags |= DACL_SECURITY_INFORMATION;
-    }
-    if (((actions & ActionAce) != 0 && saclAceCount > 0) || (actions & ActionClearSacl) != 0) {
-        flags |= SACL_SECURITY_INFORMATION;
-    }
+    const SECURITY_INFORMATION flags = SecurityInfoFlags();
 
     CSD sd(*this);
     const int readResult = sd.Read(name, objectType, flags);

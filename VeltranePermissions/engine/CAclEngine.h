@@ -42,6 +42,12 @@ public:
     // line break that ends it; empty when the system has none.
     std::string GetOsErrorText(DWORD code);
 
+    // The SECURITY_INFORMATION flags of the lists this command changes.
+    SECURITY_INFORMATION SecurityInfoFlags() const;
+
     // The program module whose string resources may explain a result code.
     HMODULE resourceModule = nullptr;
+    // The object's key from the preparation on, so that the walk and the descriptor read need
+    // not open it again; closed when the walk is done.
+    RegistryKeyHandle objectKey;
 };

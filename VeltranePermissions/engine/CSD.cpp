@@ -17,26 +17,26 @@ std::string NamedSecurityName(const std::string& name)
 
 LocalMemory<PSECURITY_DESCRIPTOR> ReadKernelObjectSecurity(HANDLE object, SECURITY_INFORMATION flags, DWORD& status)
 {
-    DWORD needed = 0;
-    if (GetKernelObjectSecurity(object, flags, nullptr, 0, &needed)) {
-        status = ERROR_INVALID_DATA;  // no descriptor fits into nothing
-        return {};
-    }
-    status = GetLastError();
-    if (status != ERROR_INSUFFICIENT_BUFFER || needed == 0) {
-        return {};
-    }
-    LocalMemory<PSECURITY_DESCRIPTOR> buffer(LocalAlloc(LPTR, needed));
-    if (!buffer) {
-        status = GetLastError() != ERROR_SUCCESS ? GetLastError() : static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY);
-        return {};
-    }
-    if (!GetKernelObjectSecurity(object, flags, buffer.Get(), needed, &needed)) {
+    // Most descriptors fit a small buffer, which spares a separate size probe.
+    DWORD needed = 512;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        LocalMemory<PSECURITY_DESCRIPTOR> buffer(LocalAlloc(LPTR, needed));
+        if (!buffer) {
+            status = ERROR_NOT_ENOUGH_MEMORY;
+            return {};
+        }
+        const DWORD size = needed;
+        if (GetKernelObjectSecurity(object, flags, buffer.Get(), size, &needed)) {
+            status = ERROR_SUCCESS;
+            return buffer;
+        }
         status = GetLastError();
-        return {};
+        // Only a short buffer tells a size to try again with.
+        if (status != ERROR_INSUFFICIENT_BUFFER || needed <= size) {
+            return {};
+        }
     }
-    status = ERROR_SUCCESS;
-    return buffer;
+    return {};
 }
 
 int CSD::Read(const std::string& name, int type, SECURITY_INFORMATION flags)
@@ -54,13 +54,21 @@ int CSD::Read(const std::string& name, int type, SECURITY_INFORMATION flags)
 
     LocalMemory<PSECURITY_DESCRIPTOR> selfRelative;
     if (type == ObjectTypeRegistryKey) {
-        RegistryKeyHandle key;
-        const int opened = aclEngine.OpenRegistryKey(objectName, key, wantsSacl ? ACCESS_SYSTEM_SECURITY : 0);
-        if (opened == 0 && key) {
+        // The engine's object is open already; any other key is opened here.
+        RegistryKeyHandle ownKey;
+        int opened = 0;
+        HKEY key = aclEngine.objectKey.Get();
+        if (key == nullptr || ParseRegistryObjectName(objectName).normalName != aclEngine.objectName) {
+            opened = aclEngine.OpenRegistryKey(objectName, ownKey, wantsSacl ? ACCESS_SYSTEM_SECURITY : 0);
+            key = ownKey.Get();
+        } else {
+            objectName = aclEngine.objectName;
+        }
+        if (opened == 0 && key != nullptr) {
             // Any failure but a lack of memory (a handle without the right to read the SACL,
             // say) leaves the read to the named-security call below.
             DWORD status = ERROR_SUCCESS;
-            selfRelative = ReadKernelObjectSecurity(key.Get(), flags, status);
+            selfRelative = ReadKernelObjectSecurity(key, flags, status);
             if (status == ERROR_NOT_ENOUGH_MEMORY || status == ERROR_OUTOFMEMORY) {
                 osError = status;
                 return AclResult::AllocationFailed;

@@ -10,10 +10,10 @@
 
 class CAclEngine;
 
-// The descriptor of an open kernel object (a registry key) in self-relative form, sized by a
-// first call that must report a short buffer. Empty when that call fails for any other reason,
-// such as a handle without the right to read the SACL, or when the read itself fails; `status`
-// then tells why (ERROR_NOT_ENOUGH_MEMORY when the buffer could not be had).
+// The descriptor of an open kernel object (a registry key) in self-relative form. A buffer that
+// is too short is made as large as the system asks for; any other failure, such as a handle
+// without the right to read the SACL, gives nothing, and `status` tells why
+// (ERROR_NOT_ENOUGH_MEMORY when no buffer could be had).
 LocalMemory<PSECURITY_DESCRIPTOR> ReadKernelObjectSecurity(HANDLE object, SECURITY_INFORMATION flags, DWORD& status);
 
 // The security descriptor of one object while it is changed, in absolute form. Owns the parts it
