@@ -18,16 +18,21 @@ namespace {
 const char* const EngineReleasedPrivileges[] = {"SeBackupPrivilege", "SeRestorePrivilege", "SeSecurityPrivilege",
                                                 "SeTakeOwnershipPrivilege"};
 
-// The text of the program's string resource `id`; empty when there is none.
+// The text of the program's string resource `id`, however long; empty when there is none.
 std::string StringResource(HMODULE module, int id)
 {
-    const char* text = nullptr;
-    // With a zero length LoadStringA hands out a pointer to the resource itself, however long.
-    const int length = LoadStringA(module, static_cast<UINT>(id), reinterpret_cast<LPSTR>(&text), 0);
-    if (length <= 0 || text == nullptr) {
-        return {};
+    std::vector<char> text(256, '\0');
+    for (;;) {
+        const int length = LoadStringA(module, static_cast<UINT>(id), text.data(), static_cast<int>(text.size()));
+        if (length <= 0) {
+            return {};
+        }
+        // A text that filled the buffer may have been cut: try again with more room.
+        if (static_cast<std::size_t>(length) + 1 < text.size() || text.size() >= 65536) {
+            return std::string(text.data(), static_cast<std::size_t>(length));
+        }
+        text.resize(text.size() * 4);
     }
-    return std::string(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace
