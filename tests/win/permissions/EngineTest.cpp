@@ -106,6 +106,15 @@ TEST_F(Engine, ExplicitEntriesGoInheritedStayUsersGetFullControl)
     }
 }
 
+TEST_F(Engine, ClearingAloneKeepsTheInheritedEntriesAndNeverOpensTheKeyToAll)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\CLEARONLY", "O:BAG:SYD:(A;;KA;;;BA)(D;;KR;;;AN)(A;CIID;KR;;;SY)");
+    const EngineRun run = RunRecorded("-on \"HKLM\\" + Base + "\\CLEARONLY\" -ot reg -actn clear -clr dacl");
+    EXPECT_EQ(run.result, 0);
+    // Without entries to set there is no new list; the cleared one is written, not a null DACL.
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\CLEARONLY"), "O:BAG:SYD:(A;CIID;KR;;;SY)");
+}
+
 TEST_F(Engine, SubkeysAreNotTouched)
 {
     PlantKey(HKEY_LOCAL_MACHINE, Base + "\\PARENT", "O:BAG:SYD:(A;;KA;;;BA)");
