@@ -3,26 +3,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <string>
 #include <vector>
 
+#include "DesktopLog.h"
 #include "DialogBoxCloser.h"
 #include "TempFiles.h"
 #include "app/LauncherMain.h"
 
 namespace {
 
-const std::string separator(51, '=');
 const char* const WindowClass = "VeltraneClass";
-
-std::string DesktopLogPath()
-{
-    char desktop[MAX_PATH] = {};
-    EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
-    return std::string(desktop) + "\\VeltraneLog5.txt";
-}
 
 // A class of the launcher's window name registered first for the same module, so the launcher's
 // own registration is refused.
@@ -98,8 +89,8 @@ void ExpectFailureTold(const ProgramRun& run, const std::string& failure)
     EXPECT_EQ(run.boxes[0].text, "The application encountered an unexpected error: " + failure);
     EXPECT_TRUE(run.boxes[0].hasIcon);
     // One block, opened by the start and closed before the box showed.
-    const std::string ending = "Command line: -LOGGING db.mdb\r\n" + separator + "\r\n\r\n\r\n";
-    EXPECT_EQ(run.logWhenTheBoxShowed.rfind(separator + "\r\nVeltrane_", 0), 0u) << run.logWhenTheBoxShowed;
+    const std::string ending = "Command line: -LOGGING db.mdb\r\n" + LogSeparator + "\r\n\r\n\r\n";
+    EXPECT_EQ(run.logWhenTheBoxShowed.rfind(LogSeparator + "\r\nVeltrane_", 0), 0u) << run.logWhenTheBoxShowed;
     ASSERT_GE(run.logWhenTheBoxShowed.size(), ending.size());
     EXPECT_EQ(run.logWhenTheBoxShowed.substr(run.logWhenTheBoxShowed.size() - ending.size()), ending)
         << run.logWhenTheBoxShowed;
