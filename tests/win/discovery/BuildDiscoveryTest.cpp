@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "discovery/AccessLocations.h"
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "InstallerData.h"
 #include "discovery/RuntimeCreator.h"
 #include "TempFiles.h"
@@ -42,7 +42,7 @@ std::string ProductCode(const EditionData& edition, const std::string& language)
 // all six editions, asks for its own edition's, then asks for its runtime with the -LANG number.
 TEST(BuildDiscovery, FindsThisBuildsFullInstallAndTheRuntimeOfTheLangLanguage)
 {
-    const int year = BuildSettings::AccessEdition;
+    const int year = BuildEdition();
     const EditionData& edition = Editions.at(year);
     ScratchFolder folder("build-discovery");
     PlantedKeys keys;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
 #include "DesktopLog.h"
@@ -26,7 +26,7 @@ RunResult RunVeltrane(const std::string& arguments)
 
 std::string Block(const std::string& commandLine, const std::string& unknownLines = "")
 {
-    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildSettings::AccessEdition) +
+    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildEdition()) +
            " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n" + "Exiting application\r\n" + separator +
            "\r\n\r\n\r\n";
 }
