@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <string>
 
+#include "DesktopLog.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
 
 namespace {
-
-std::string DesktopLogPath()
-{
-    char desktop[MAX_PATH] = {};
-    EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
-    return std::string(desktop) + "\\VeltraneLog5.txt";
-}
 
 TEST(EditionLaunchers, EachNamesItsOwnEdition)
 {
@@ -31,11 +23,10 @@ TEST(EditionLaunchers, EachNamesItsOwnEdition)
         ASSERT_TRUE(result.started) << options.program;
         EXPECT_EQ(result.exitCode, 0u);
         EXPECT_TRUE(result.boxes.empty());
-        const std::string separator(51, '=');
-        EXPECT_EQ(ReadFileText(DesktopLogPath()), separator + "\r\nVeltrane_" + std::to_string(year) +
+        EXPECT_EQ(ReadFileText(DesktopLogPath()), LogSeparator + "\r\nVeltrane_" + std::to_string(year) +
                                                       " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n"
                                                       "Exiting application\r\n" +
-                                                      separator + "\r\n\r\n\r\n");
+                                                      LogSeparator + "\r\n\r\n\r\n");
     }
     DeleteFileA(DesktopLogPath().c_str());
 }
