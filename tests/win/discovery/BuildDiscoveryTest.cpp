@@ -46,6 +46,7 @@ TEST(BuildDiscovery, FindsThisBuildsFullInstallAndTheRuntimeOfTheLangLanguage)
     const EditionData& edition = Editions.at(year);
     ScratchFolder folder("build-discovery");
     PlantedKeys keys;
+    InstallerKeys installer;
 
     const std::string full = folder.MakeFile("Office\\MSACCESS.EXE");
     keys.SetString(HKEY_CLASSES_ROOT, std::string(edition.progId) + "\\shell\\open\\command", "",
@@ -56,14 +57,14 @@ TEST(BuildDiscovery, FindsThisBuildsFullInstallAndTheRuntimeOfTheLangLanguage)
     if (year >= 2007) {
         english = folder.MakeFile("Runtime English\\MSACCESS.EXE");
         french = folder.MakeFile("Runtime French\\MSACCESS.EXE");
-        RecordInstalledComponent(keys, ProductCode(edition, "0409"), edition.component, english);
-        RecordInstalledComponent(keys, ProductCode(edition, "040C"), edition.component, french);
+        RecordInstalledComponent(installer, ProductCode(edition, "0409"), edition.component, english);
+        RecordInstalledComponent(installer, ProductCode(edition, "040C"), edition.component, french);
     } else {
         // One language per product then, and -LANG plays no part.
         english = french = folder.MakeFile("Runtime\\MSACCESS.EXE");
-        keys.SetString(HKEY_LOCAL_MACHINE,
-                       std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid + "\\Components\\" + edition.component,
-                       edition.product, english);
+        installer.SetLauncherString(
+            std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid + "\\Components\\" + edition.component,
+            edition.product, english);
     }
 
     StringLog log;

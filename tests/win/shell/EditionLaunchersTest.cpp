@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <string>
 
+#include "DesktopLog.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
 
 namespace {
-
-std::string DesktopLogPath()
-{
-    char desktop[MAX_PATH] = {};
-    EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
-    return std::string(desktop) + "\\VeltraneLog5.txt";
-}
 
 TEST(EditionLaunchers, EachNamesItsOwnEdition)
 {
@@ -48,12 +40,11 @@ TEST(EditionLaunchers, EachNamesItsOwnEdition)
                       0u)
                 << result.boxes[0].text;
         }
-        const std::string separator(51, '=');
-        const std::string head = separator + "\r\nVeltrane_" + std::to_string(year) +
+        const std::string head = LogSeparator + "\r\nVeltrane_" + std::to_string(year) +
                                  " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n";
         const std::string log = ReadFileText(DesktopLogPath());
         EXPECT_EQ(log.substr(0, head.size()), head);
-        const std::string tail = separator + "\r\n\r\n\r\n";
+        const std::string tail = LogSeparator + "\r\n\r\n\r\n";
         ASSERT_GE(log.size(), tail.size());
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
     }

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,18 +9,12 @@
 #include "app/BuildEdition.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
+#include "DesktopLog.h"
 
 namespace {
 
-const std::string separator(51, '=');
+const std::string& separator = LogSeparator;
 const DWORD exitFailure = 0xFFFFFFFF;
-
-std::string DesktopLogPath()
-{
-    char desktop[MAX_PATH] = {};
-    EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
-    return std::string(desktop) + "\\VeltraneLog5.txt";
-}
 
 RunResult RunVeltrane(const std::string& arguments)
 {
