@@ -126,6 +126,44 @@ std::string RootName(HKEY root)
     return "?";
 }
 
+// Windows Installer keeps its data in the 64-bit view of a 64-bit Windows, where msi.dll and the
+// launcher's subkey listing read it; the launcher's other reads see the view of a 32-bit program.
+// In a 32-bit prefix both are the one view.
+constexpr REGSAM InstallerView = KEY_WOW64_64KEY;
+
+void CreateKeyIn(REGSAM view, const std::string& key)
+{
+    HKEY created = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &created,
+                        nullptr) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot create HKLM\\" + key);
+    }
+    RegCloseKey(created);
+}
+
+void SetIn(REGSAM view, const std::string& key, const std::string& name, DWORD type, const void* data, DWORD size)
+{
+    HKEY created = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &created,
+                        nullptr) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot create HKLM\\" + key);
+    }
+    RegSetValueExA(created, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(created);
+}
+
+void DeleteTreeIn(REGSAM view, const std::string& key)
+{
+    const std::string::size_type slash = key.rfind('\\');
+    HKEY parent = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view, &parent) !=
+        ERROR_SUCCESS) {
+        return;
+    }
+    RegDeleteTreeA(parent, key.substr(slash + 1).c_str());
+    RegCloseKey(parent);
+}
+
 }  // namespace
 
 Edition ShippedEdition()
@@ -264,10 +302,8 @@ LaunchWorld::LaunchWorld(Edition edition) : edition_(std::move(edition))
     MakeFolders(Root());
     // A machine where Windows Installer has installed something: the Installer's per-machine data
     // is there, even when Access is not.
-    HKEY components = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(InstallerUserData) + "\\Components").c_str(), 0, nullptr, 0,
-                        KEY_WRITE, nullptr, &components, nullptr) == ERROR_SUCCESS) {
-        RegCloseKey(components);
+    for (const REGSAM view : {REGSAM(0), InstallerView}) {
+        CreateKeyIn(view, std::string(InstallerUserData) + "\\Components");
     }
 }
 
@@ -303,12 +339,18 @@ void LaunchWorld::RegisterRuntime(const std::string& executable)
 {
     const RuntimeCodes& codes = Runtimes.at(edition_.year);
     const std::string userData = InstallerUserData;
-    WriteString({HKEY_LOCAL_MACHINE, userData + "\\Components\\" + Packed(codes.component), Packed(codes.product)},
-                executable);
+    const std::string component = userData + "\\Components\\" + Packed(codes.component);
+    const DWORD size = static_cast<DWORD>(executable.size() + 1);
     if (edition_.year >= 2007) {
-        WriteDword({HKEY_LOCAL_MACHINE, userData + "\\Products\\" + Packed(codes.product) + "\\InstallProperties",
-                    "WindowsInstaller"},
-                   1);
+        // Asked through msi.dll, which reads the Installer's view.
+        SetIn(InstallerView, component, Packed(codes.product), REG_SZ, executable.c_str(), size);
+        const DWORD one = 1;
+        SetIn(InstallerView, userData + "\\Products\\" + Packed(codes.product) + "\\InstallProperties",
+              "WindowsInstaller", REG_DWORD, &one, sizeof one);
+    } else {
+        // Listed in the Installer's view, read in the program's.
+        CreateKeyIn(InstallerView, component);
+        SetIn(0, component, Packed(codes.product), REG_SZ, executable.c_str(), size);
     }
 }
 
@@ -429,8 +471,10 @@ void LaunchWorld::Clean()
     }
     for (const auto& [year, codes] : Runtimes) {
         const std::string userData = InstallerUserData;
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, (userData + "\\Components\\" + Packed(codes.component)).c_str());
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, (userData + "\\Products\\" + Packed(codes.product)).c_str());
+        for (const REGSAM view : {REGSAM(0), InstallerView}) {
+            DeleteTreeIn(view, userData + "\\Components\\" + Packed(codes.component));
+            DeleteTreeIn(view, userData + "\\Products\\" + Packed(codes.product));
+        }
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Office");
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Shared Tools\\Graphics Filters");
