@@ -115,7 +115,7 @@ TEST_P(LaunchEndToEnd, NeitherInstallationFoundShowsTheWarningAndChangesNothing)
                                         " Runtime installer failed to install properly.");
     EXPECT_TRUE(result.boxes[0].hasIcon);
     EXPECT_EQ(Differences(captured, before, Export(captured)), std::vector<std::string>{});
-    EXPECT_FALSE(ReadRaw(userData).exists) << "no preparation step ran";
+    EXPECT_FALSE(ReadRaw(userData).Exists()) << "no preparation step ran";
     const std::string log = world.Log();
     EXPECT_EQ(log.find("Restoring registry keys"), std::string::npos);
     EXPECT_EQ(log.find("Exiting application"), std::string::npos);

@@ -184,19 +184,24 @@ Edition TestEdition(int year)
 
 std::string Describe(const RawValue& value)
 {
-    if (!value.exists) {
+    if (!value.Exists()) {
         return "(none)";
     }
-    if (value.type == REG_DWORD && value.data.size() == 4) {
-        DWORD number = 0;
-        std::memcpy(&number, value.data.data(), 4);
-        return "REG_DWORD " + std::to_string(number);
+    if (value.type == REG_DWORD && value.bytes.size() == 4) {
+        return "REG_DWORD " + std::to_string(value.Number());
     }
     if (value.type == REG_SZ || value.type == REG_EXPAND_SZ) {
-        std::string text(value.data.begin(), value.data.end());
-        return std::string(value.type == REG_SZ ? "REG_SZ \"" : "REG_EXPAND_SZ \"") + text.c_str() + "\"";
+        return std::string(value.type == REG_SZ ? "REG_SZ \"" : "REG_EXPAND_SZ \"") + value.Text() + "\"";
     }
-    return "type " + std::to_string(value.type) + ", " + std::to_string(value.data.size()) + " bytes";
+    return "type " + std::to_string(value.type) + ", " + std::to_string(value.bytes.size()) + " bytes";
+}
+
+bool Same(const RawValue& a, const RawValue& b)
+{
+    if (a.Exists() != b.Exists()) {
+        return false;
+    }
+    return !a.Exists() || (a.type == b.type && a.bytes == b.bytes);
 }
 
 std::string Describe(const ValueName& name)
@@ -206,56 +211,22 @@ std::string Describe(const ValueName& name)
 
 RawValue ReadRaw(const ValueName& name)
 {
-    RawValue value;
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(name.root, name.key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-        return value;
-    }
-    RegistryKeyHandle key(opened);
-    DWORD size = 0;
-    if (RegQueryValueExA(key.Get(), name.name.c_str(), nullptr, &value.type, nullptr, &size) != ERROR_SUCCESS) {
-        return value;
-    }
-    value.data.resize(size);
-    if (RegQueryValueExA(key.Get(), name.name.c_str(), nullptr, &value.type, value.data.data(), &size) !=
-        ERROR_SUCCESS) {
-        return RawValue{};
-    }
-    value.data.resize(size);
-    value.exists = true;
-    return value;
+    return GetRawValue(name.root, name.key, name.name);
 }
 
 void WriteString(const ValueName& name, const std::string& text)
 {
-    HKEY created = nullptr;
-    if (RegCreateKeyExA(name.root, name.key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr) !=
-        ERROR_SUCCESS) {
-        throw std::runtime_error("cannot create " + Describe(name));
-    }
-    RegistryKeyHandle key(created);
-    RegSetValueExA(key.Get(), name.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>(text.size() + 1));
+    SetStringValue(name.root, name.key, name.name, text);
 }
 
 void WriteDword(const ValueName& name, DWORD number)
 {
-    HKEY created = nullptr;
-    if (RegCreateKeyExA(name.root, name.key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr) !=
-        ERROR_SUCCESS) {
-        throw std::runtime_error("cannot create " + Describe(name));
-    }
-    RegistryKeyHandle key(created);
-    RegSetValueExA(key.Get(), name.name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
+    SetDwordValue(name.root, name.key, name.name, number);
 }
 
 void DeleteValue(const ValueName& name)
 {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(name.root, name.key.c_str(), 0, KEY_WRITE, &opened) == ERROR_SUCCESS) {
-        RegistryKeyHandle key(opened);
-        RegDeleteValueA(key.Get(), name.name.c_str());
-    }
+    DeleteValue(name.root, name.key, name.name);
 }
 
 std::vector<ValueName> CapturedValues(int year)
@@ -286,7 +257,7 @@ std::vector<std::string> Differences(const std::vector<ValueName>& names, const 
 {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < names.size() && i < before.size() && i < after.size(); ++i) {
-        if (!(before[i] == after[i])) {
+        if (!Same(before[i], after[i])) {
             lines.push_back(Describe(names[i]) + ": before " + Describe(before[i]) + ", after " + Describe(after[i]));
         }
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ProcessRunner.h"
+#include "RawRegistry.h"
 #include "StandInAccessRecord.h"
 
 // One launcher program and the Access edition it was built for.
@@ -31,14 +32,10 @@ Edition ShippedEdition();
 Edition EditionLauncher(int year);
 Edition TestEdition(int year);
 
-// One registry value as stored, type and bytes, or its absence.
-struct RawValue {
-    bool exists = false;
-    DWORD type = 0;
-    std::vector<BYTE> data;
-    bool operator==(const RawValue&) const = default;
-};
+// A value as stored (RawRegistry.h), for a person to read: its type and data, or "(none)".
 std::string Describe(const RawValue& value);
+// Same presence, type and bytes.
+bool Same(const RawValue& a, const RawValue& b);
 
 // A registry value by root, key and name; "" is the default value.
 struct ValueName {
@@ -48,6 +45,7 @@ struct ValueName {
 };
 std::string Describe(const ValueName& name);
 
+// The shared raw registry calls, for a ValueName.
 RawValue ReadRaw(const ValueName& name);
 void WriteString(const ValueName& name, const std::string& text);
 void WriteDword(const ValueName& name, DWORD number);
