@@ -168,8 +168,8 @@ TEST(Modes, AllOneShotModesTogether)
     EXPECT_TRUE(found);
 }
 
-// -OPENKEYS alone ends the run, also for 2003; -TRUSTEDFOLDER has no effect below 2007, and an
-// empty one none at all: the launch goes ahead.
+// -OPENKEYS alone ends the run, also for 2003, and also on Windows NT 4 where it repairs nothing;
+// -TRUSTEDFOLDER has no effect below 2007, and an empty one none at all: the launch goes ahead.
 TEST(Modes, OpenKeysAloneAndTrustedFolderThatDoesNotCount)
 {
     {
@@ -183,6 +183,19 @@ TEST(Modes, OpenKeysAloneAndTrustedFolderThatDoesNotCount)
         EXPECT_TRUE(LinesInOrder(world.Log(), With({"-openkeys"}, ExitLines)));
         EXPECT_NE(ReadText(permissionsRecord).find("\\VeltranePermissions.exe\t\n"), std::string::npos)
             << "progress shown: an empty command line";
+        EXPECT_FALSE(world.Record());
+
+        // Windows NT 4: the permissions program does not run, yet the run ends as a mode.
+        const ValueName version{HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\" + world.edition().program, "Version"};
+        WriteString(version, "nt40");
+        DeleteFileA(permissionsRecord.c_str());
+        DeleteFileA(LaunchWorld::LogPath().c_str());
+        result = world.Run("-LOGGING -OPENKEYS db.mdb");
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Wine\\AppDefaults\\" + world.edition().program).c_str());
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_TRUE(LinesInOrder(world.Log(), ExitLines));
+        EXPECT_EQ(world.Log().find("-openkeys"), std::string::npos);
+        EXPECT_FALSE(Exists(permissionsRecord)) << "the permissions program did not run";
         EXPECT_FALSE(world.Record());
 
         world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
