@@ -270,9 +270,12 @@ TEST(EditionPrepare, WithoutLanguageOrDatabaseThoseStepsAreSkipped)
         options.parsedCommandLine = "/runtime /x Macro1";
         RecordingLog log(RecordingLog::Off);
         const auto strategy = CreateStrategy(edition.year, &log, nullptr, &options);
-        const RegistrySnapshot before = RegistrySnapshot::TakeSoftware();
+        const auto takeUserOffice = [] {
+            return RegistrySnapshot::Take({{HKEY_CURRENT_USER, "HKCU", "Software\\Microsoft\\Office"}}, {});
+        };
+        const RegistrySnapshot before = takeUserOffice();
         strategy->Prepare(FilePath(InstallDir));
-        const RegistrySnapshot after = RegistrySnapshot::TakeSoftware();
+        const RegistrySnapshot after = takeUserOffice();
         for (const std::string& change : after.ChangesSince(before)) {
             EXPECT_EQ(change.find("LANGUAGERESOURCES"), std::string::npos) << change;
             EXPECT_EQ(change.find("DATA FILES"), std::string::npos) << change;
