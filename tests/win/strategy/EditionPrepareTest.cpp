@@ -311,3 +311,21 @@ TEST(CreateStrategy, MakesTheEditionOfEachYearAndNothingElse)
     }
     EXPECT_TRUE(log.Lines().empty());
 }
+
+TEST(EditionPrepare, ANegativeLanguageIsLoggedWithItsSignAndWrittenWithItsBits)
+{
+    ClearPreparedKeys();
+    RegisterObjectLibraryPath();
+    CommandLineOptions options;
+    options.languageId = -1033;
+    RecordingLog log(RecordingLog::Off);
+    const BoxAnswerer answerer(BoxAnswer::No);
+    CreateStrategy(2013, &log, nullptr, &options)->Prepare(FilePath(InstallDir));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0], "2013 - LangCode set to: -1033");
+    const std::string key = "Software\\Microsoft\\Office\\15.0\\Common\\LanguageResources";
+    EXPECT_EQ(ReadNumber(HKEY_CURRENT_USER, key, "UILanguage"), std::to_string(0xFFFFFBF7u));
+    EXPECT_EQ(ReadNumber(HKEY_CURRENT_USER, key, "HelpLanguage"), std::to_string(0xFFFFFBF7u));
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, key, "FollowSystemUI"), "Off");
+    ClearPreparedKeys();
+}
