@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "core/CommandLineParser.h"
 #include "core/StringLog.h"
 
@@ -24,7 +24,7 @@ HANDLE StartThreadWithCreateThread(LPTHREAD_START_ROUTINE routine, void* paramet
 
 LauncherApp::LauncherApp(HINSTANCE instance, std::string commandLine, LaunchFunction launch,
                          ThreadStarter startThread)
-    : version(BuildSettings::AccessEdition),
+    : version(BuildEdition()),
       instance(instance),
       commandLine(std::move(commandLine)),
       launch(std::move(launch)),

@@ -1,11 +1,11 @@
 #include "DialogBoxCloser.h"
 
-#include <string>
+#include <utility>
 
-DialogBoxCloser::DialogBoxCloser()
-    : thread([this] {
+DialogBoxCloser::DialogBoxCloser(std::function<void(const MessageBoxRecord&)> onBox)
+    : onBox(std::move(onBox)), thread([this] {
           while (!done) {
-              EnumWindows(CloseBox, reinterpret_cast<LPARAM>(this));
+              CloseBoxes();
               Sleep(20);
           }
       })
@@ -18,15 +18,29 @@ DialogBoxCloser::~DialogBoxCloser()
     thread.join();
 }
 
-BOOL CALLBACK DialogBoxCloser::CloseBox(HWND window, LPARAM closer)
+std::vector<MessageBoxRecord> DialogBoxCloser::Boxes() const
 {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == GetCurrentProcessId() && std::string(className) == "#32770" && IsWindowVisible(window)) {
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        ++reinterpret_cast<DialogBoxCloser*>(closer)->closed;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return boxes;
+}
+
+void DialogBoxCloser::CloseBoxes()
+{
+    for (HWND box : FindMessageBoxes(GetCurrentProcessId())) {
+        if (seen.insert(box).second) {
+            // Give the box a moment to get its controls before it is read.
+            Sleep(50);
+            MessageBoxRecord record = ReadMessageBox(box);
+            if (onBox) {
+                onBox(record);
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                boxes.push_back(std::move(record));
+            }
+            ++closed;
+        }
+        // Until it is gone: a box may miss the first request while it is still being made.
+        PostMessageA(box, WM_CLOSE, 0, 0);
     }
-    return TRUE;
 }

@@ -3,7 +3,7 @@
 #include "RawRegistry.h"
 #include "ThrowawayPrefix.h"
 
-PlantedKeys::PlantedKeys()
+PlantedKeys::PlantedKeys(REGSAM view) : view(view)
 {
     RequireThrowawayPrefix();
 }
@@ -11,7 +11,7 @@ PlantedKeys::PlantedKeys()
 PlantedKeys::~PlantedKeys()
 {
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        DeleteTestTree(it->first, it->second);
+        DeleteTestTree(it->first, it->second, view);
     }
 }
 
@@ -20,7 +20,7 @@ void PlantedKeys::CreateKey(HKEY root, const std::string& key)
     // The first missing key along the path is the top of what this test brings into being.
     for (std::size_t end = key.find('\\');; end = key.find('\\', end + 1)) {
         const std::string prefix = key.substr(0, end);
-        if (!KeyExists(root, prefix)) {
+        if (!KeyExists(root, prefix, view)) {
             created.emplace_back(root, prefix);
             break;
         }
@@ -28,14 +28,14 @@ void PlantedKeys::CreateKey(HKEY root, const std::string& key)
             break;
         }
     }
-    ::CreateKey(root, key);
+    ::CreateKey(root, key, view);
 }
 
 void PlantedKeys::SetValue(HKEY root, const std::string& key, const std::string& name, DWORD type, const void* data,
                            DWORD size)
 {
     CreateKey(root, key);
-    SetRawValue(root, key, name, type, std::string(static_cast<const char*>(data), size));
+    SetRawValue(root, key, name, type, std::string(static_cast<const char*>(data), size), view);
 }
 
 void PlantedKeys::SetString(HKEY root, const std::string& key, const std::string& name, const std::string& value,

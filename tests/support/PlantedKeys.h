@@ -9,10 +9,10 @@
 // Registry data that one test plants where the code under test looks for it (HKLM, HKCR) and
 // that is gone again when the test ends: every key the test's writes brought into being is
 // deleted with its tree. Values written into keys that were there before stay, so this runs only
-// in a throwaway prefix.
+// in a throwaway prefix. `view` is the registry view it plants in (see RawRegistry.h).
 class PlantedKeys {
 public:
-    PlantedKeys();
+    explicit PlantedKeys(REGSAM view = 0);
     ~PlantedKeys();
     PlantedKeys(const PlantedKeys&) = delete;
     PlantedKeys& operator=(const PlantedKeys&) = delete;
@@ -25,6 +25,7 @@ public:
     void CreateKey(HKEY root, const std::string& key);
 
 private:
+    REGSAM view;
     std::vector<std::pair<HKEY, std::string>> created;
 };
 

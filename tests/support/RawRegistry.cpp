@@ -10,19 +10,21 @@
 
 namespace {
 
-RegistryKeyHandle CreateOrOpen(HKEY root, const std::string& path)
+RegistryKeyHandle CreateOrOpen(HKEY root, const std::string& path, REGSAM view = 0)
 {
     HKEY key = nullptr;
-    const LONG status = RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    const LONG status =
+        RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
         throw std::runtime_error("test could not create key " + path + " (error " + std::to_string(status) + ")");
     }
     return RegistryKeyHandle(key);
 }
 
-void SetBytes(HKEY root, const std::string& path, const std::string& name, DWORD type, const void* data, DWORD size)
+void SetBytes(HKEY root, const std::string& path, const std::string& name, DWORD type, const void* data, DWORD size,
+              REGSAM view = 0)
 {
-    const RegistryKeyHandle key = CreateOrOpen(root, path);
+    const RegistryKeyHandle key = CreateOrOpen(root, path, view);
     const LONG status = RegSetValueExA(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
     if (status != ERROR_SUCCESS) {
         throw std::runtime_error("test could not write " + path + " / " + name + " (error " +
@@ -31,54 +33,59 @@ void SetBytes(HKEY root, const std::string& path, const std::string& name, DWORD
 }
 
 // Gives a locked test key back full control so it can be deleted.
-void Unlock(HKEY root, const std::string& path)
+void Unlock(HKEY root, const std::string& path, REGSAM view)
 {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | WRITE_DAC, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | WRITE_DAC | view, &opened) != ERROR_SUCCESS) {
         return;
     }
     const RegistryKeyHandle key(opened);
-    SetKeySecurity(root, path, "D:(A;OICI;KA;;;WD)");
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;OICI;KA;;;WD)", SDDL_REVISION_1, &made, nullptr)) {
+        const LocalMemory<PSECURITY_DESCRIPTOR> descriptor(made);
+        RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor.Get());
+    }
     for (DWORD index = 0;; ++index) {
         char name[256] = {};
         DWORD length = sizeof name;
         if (RegEnumKeyExA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
             break;
         }
-        Unlock(root, path + "\\" + name);
+        Unlock(root, path + "\\" + name, view);
     }
 }
 
 }  // namespace
 
-void CreateKey(HKEY root, const std::string& path)
+void CreateKey(HKEY root, const std::string& path, REGSAM view)
 {
-    CreateOrOpen(root, path);
+    CreateOrOpen(root, path, view);
 }
 
-void CreateSubKey(HKEY root, const std::string& parent, const std::string& name)
+void CreateSubKey(HKEY root, const std::string& parent, const std::string& name, REGSAM view)
 {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, parent.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(root, parent.c_str(), 0, KEY_ALL_ACCESS | view, &opened) != ERROR_SUCCESS) {
         throw std::runtime_error("test could not open key " + parent);
     }
     const RegistryKeyHandle parentKey(opened);
-    CreateOrOpen(parentKey.Get(), name);
+    CreateOrOpen(parentKey.Get(), name, view);
 }
 
-bool KeyExists(HKEY root, const std::string& path)
+bool KeyExists(HKEY root, const std::string& path, REGSAM view)
 {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) {
         return false;
     }
     const RegistryKeyHandle key(opened);
     return true;
 }
 
-void SetRawValue(HKEY root, const std::string& path, const std::string& name, DWORD type, const std::string& bytes)
+void SetRawValue(HKEY root, const std::string& path, const std::string& name, DWORD type, const std::string& bytes,
+                 REGSAM view)
 {
-    SetBytes(root, path, name, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+    SetBytes(root, path, name, type, bytes.data(), static_cast<DWORD>(bytes.size()), view);
 }
 
 void SetRawValueW(HKEY root, const std::string& path, const std::wstring& name, DWORD type, const std::wstring& text,
@@ -165,13 +172,17 @@ LONG SetKeySecurity(HKEY root, const std::string& path, const char* sddl)
     return status;
 }
 
-void DeleteTestTree(HKEY root, const std::string& path)
+void DeleteTestTree(HKEY root, const std::string& path, REGSAM view)
 {
     // An empty name, or one of backslashes only, names the root itself.
     if (path.find_first_not_of('\\') == std::string::npos) {
         throw std::invalid_argument("test asked to delete a whole registry root");
     }
-    Unlock(root, path);
-    RegDeleteTreeA(root, path.c_str());
-    RegDeleteKeyA(root, path.c_str());
+    Unlock(root, path, view);
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS | view, &opened) == ERROR_SUCCESS) {
+        const RegistryKeyHandle key(opened);
+        RegDeleteTreeA(key.Get(), nullptr);
+    }
+    RegDeleteKeyExA(root, path.c_str(), view, 0);
 }

@@ -2,13 +2,13 @@
 
 #include "RawRegistry.h"
 
-ScratchKey::ScratchKey(HKEY root, const std::string& name)
-    : root(root), path((root == HKEY_CLASSES_ROOT ? "VeltraneTests\\" : "Software\\VeltraneTests\\") + name)
+ScratchKey::ScratchKey(HKEY root, const std::string& name, REGSAM view)
+    : root(root), view(view), path((root == HKEY_CLASSES_ROOT ? "VeltraneTests\\" : "Software\\VeltraneTests\\") + name)
 {
-    DeleteTestTree(root, path);
+    DeleteTestTree(root, path, view);
 }
 
 ScratchKey::~ScratchKey()
 {
-    DeleteTestTree(root, path);
+    DeleteTestTree(root, path, view);
 }

@@ -63,8 +63,8 @@ TEST(BasicRuntime, IdentifiersOfTheTwoEditions)
 TEST(BasicRuntime, WithoutTheInstallersUserDataTheSearchFails)
 {
     for (const BasicEdition& edition : BasicEditions) {
-        PlantedKeys keys;
-        keys.SetString(HKEY_LOCAL_MACHINE, ComponentsPlace(edition), edition.packedProduct, "C:\\Office\\MSACCESS.EXE");
+        InstallerKeys keys;
+        keys.SetLauncherString(ComponentsPlace(edition), edition.packedProduct, "C:\\Office\\MSACCESS.EXE");
         RecordingLog log(RecordingLog::Off);
         try {
             FindPath(edition.year, log);
@@ -121,17 +121,17 @@ TEST(BasicRuntime, WherePathsAreFound)
     };
     for (const BasicEdition& edition : BasicEditions) {
         for (const Case& c : cases) {
-            PlantedKeys keys;
-            keys.CreateKey(HKEY_LOCAL_MACHINE, UserData);
+            InstallerKeys keys;
+            keys.CreateKey(UserData);
             for (const Place& place : c.places) {
                 std::string key = place.key;
                 key.replace(key.find("%C"), 2, edition.packedComponent);
                 if (place.type == REG_NONE) {
-                    keys.CreateKey(HKEY_LOCAL_MACHINE, key);
+                    keys.CreateKey(key);
                     continue;
                 }
                 const std::string name = place.name == "%P" ? edition.packedProduct : place.name;
-                keys.SetString(HKEY_LOCAL_MACHINE, key, name, place.value, place.type);
+                keys.SetLauncherString(key, name, place.value, place.type);
             }
             EXPECT_EQ(FindPath(edition.year), c.expected) << edition.year << ": " << c.name;
         }
@@ -141,10 +141,10 @@ TEST(BasicRuntime, WherePathsAreFound)
 TEST(BasicRuntime, ReadsAreTracedInOrder)
 {
     const BasicEdition& edition = BasicEditions[1];
-    PlantedKeys keys;
+    InstallerKeys keys;
     const std::string sid = "S-1-5-18";
-    keys.CreateKey(HKEY_LOCAL_MACHINE, UserData + "\\" + sid);
-    keys.SetString(HKEY_LOCAL_MACHINE, UserDataPlace(sid, edition), edition.packedProduct, "C:\\Office\\MSACCESS.EXE");
+    keys.CreateKey(UserData + "\\" + sid);
+    keys.SetLauncherString(UserDataPlace(sid, edition), edition.packedProduct, "C:\\Office\\MSACCESS.EXE");
 
     StringLog log;
     EXPECT_EQ(FindPath(edition.year, log), "C:\\Office\\MSACCESS.EXE");
@@ -162,9 +162,9 @@ TEST(BasicRuntime, ReadsAreTracedInOrder)
 TEST(BasicRuntime, APathIsGivenWhetherOrNotItsFileExists)
 {
     // The caller tests the file; this only reads what the Installer recorded.
-    PlantedKeys keys;
-    keys.CreateKey(HKEY_LOCAL_MACHINE, UserData);
-    keys.SetString(HKEY_LOCAL_MACHINE, ComponentsPlace(BasicEditions[0]), BasicEditions[0].packedProduct,
+    InstallerKeys keys;
+    keys.CreateKey(UserData);
+    keys.SetLauncherString(ComponentsPlace(BasicEditions[0]), BasicEditions[0].packedProduct,
                    "C:\\Deleted long ago\\MSACCESS.EXE");
     EXPECT_EQ(FindPath(2002), "C:\\Deleted long ago\\MSACCESS.EXE");
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "discovery/AccessLocations.h"
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "InstallerData.h"
 #include "discovery/RuntimeCreator.h"
 #include "TempFiles.h"
@@ -42,10 +42,11 @@ std::string ProductCode(const EditionData& edition, const std::string& language)
 // all six editions, asks for its own edition's, then asks for its runtime with the -LANG number.
 TEST(BuildDiscovery, FindsThisBuildsFullInstallAndTheRuntimeOfTheLangLanguage)
 {
-    const int year = BuildSettings::AccessEdition;
+    const int year = BuildEdition();
     const EditionData& edition = Editions.at(year);
     ScratchFolder folder("build-discovery");
     PlantedKeys keys;
+    InstallerKeys installer;
 
     const std::string full = folder.MakeFile("Office\\MSACCESS.EXE");
     keys.SetString(HKEY_CLASSES_ROOT, std::string(edition.progId) + "\\shell\\open\\command", "",
@@ -56,14 +57,14 @@ TEST(BuildDiscovery, FindsThisBuildsFullInstallAndTheRuntimeOfTheLangLanguage)
     if (year >= 2007) {
         english = folder.MakeFile("Runtime English\\MSACCESS.EXE");
         french = folder.MakeFile("Runtime French\\MSACCESS.EXE");
-        RecordInstalledComponent(keys, ProductCode(edition, "0409"), edition.component, english);
-        RecordInstalledComponent(keys, ProductCode(edition, "040C"), edition.component, french);
+        RecordInstalledComponent(installer, ProductCode(edition, "0409"), edition.component, english);
+        RecordInstalledComponent(installer, ProductCode(edition, "040C"), edition.component, french);
     } else {
         // One language per product then, and -LANG plays no part.
         english = french = folder.MakeFile("Runtime\\MSACCESS.EXE");
-        keys.SetString(HKEY_LOCAL_MACHINE,
-                       std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid + "\\Components\\" + edition.component,
-                       edition.product, english);
+        installer.SetLauncherString(
+            std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid + "\\Components\\" + edition.component,
+            edition.product, english);
     }
 
     StringLog log;

@@ -31,18 +31,41 @@ std::string PackGuid(const std::string& guid)
            PairsSwapped(digits.substr(19, 4)) + PairsSwapped(digits.substr(24, 12));
 }
 
-void RecordComponentOnly(PlantedKeys& keys, const std::string& productCode, const std::string& componentCode,
+void InstallerKeys::CreateKey(const std::string& key)
+{
+    programView.CreateKey(HKEY_LOCAL_MACHINE, key);
+    installerView.CreateKey(HKEY_LOCAL_MACHINE, key);
+}
+
+void InstallerKeys::SetLauncherString(const std::string& key, const std::string& name, const std::string& value,
+                                      DWORD type)
+{
+    installerView.CreateKey(HKEY_LOCAL_MACHINE, key);
+    programView.SetString(HKEY_LOCAL_MACHINE, key, name, value, type);
+}
+
+void InstallerKeys::SetInstallerString(const std::string& key, const std::string& name, const std::string& value)
+{
+    installerView.SetString(HKEY_LOCAL_MACHINE, key, name, value);
+}
+
+void InstallerKeys::SetInstallerDword(const std::string& key, const std::string& name, DWORD value)
+{
+    installerView.SetDword(HKEY_LOCAL_MACHINE, key, name, value);
+}
+
+void RecordComponentOnly(InstallerKeys& keys, const std::string& productCode, const std::string& componentCode,
                          const std::string& path)
 {
     const std::string userData = std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid;
-    keys.SetString(HKEY_LOCAL_MACHINE, userData + "\\Components\\" + PackGuid(componentCode), PackGuid(productCode), path);
+    keys.SetInstallerString(userData + "\\Components\\" + PackGuid(componentCode), PackGuid(productCode), path);
 }
 
-void RecordInstalledComponent(PlantedKeys& keys, const std::string& productCode, const std::string& componentCode,
+void RecordInstalledComponent(InstallerKeys& keys, const std::string& productCode, const std::string& componentCode,
                               const std::string& path)
 {
     RecordComponentOnly(keys, productCode, componentCode, path);
     const std::string userData = std::string(InstallerKey) + "\\UserData\\" + LocalSystemSid;
-    keys.SetDword(HKEY_LOCAL_MACHINE, userData + "\\Products\\" + PackGuid(productCode) + "\\InstallProperties",
+    keys.SetInstallerDword(userData + "\\Products\\" + PackGuid(productCode) + "\\InstallProperties",
                   "WindowsInstaller", 1);
 }

@@ -46,7 +46,7 @@ std::shared_ptr<MsiComponentAccessRuntime> MakeRuntime(int year)
 class MsiRuntime : public testing::Test {
 protected:
     ScratchFolder folder{"msi-runtime"};
-    PlantedKeys keys;
+    InstallerKeys keys;
 };
 
 TEST_F(MsiRuntime, EachEditionFindsOnlyItsOwnRuntime)
@@ -193,7 +193,7 @@ TEST(MsiRuntimeInOwnProcess, ALibraryThatCannotBeLoadedIsReported)
 TEST(MsiRuntimeInOwnProcess, ACopyPlantedBesideTheProgramIsNotLoaded)
 {
     ScratchFolder folder("planted");
-    PlantedKeys keys;
+    InstallerKeys keys;
     const std::string real = folder.MakeFile("Office\\MSACCESS.EXE");
     RecordInstalledComponent(keys, English2007, Component2007, real);
 
@@ -209,7 +209,7 @@ TEST(MsiRuntimeInOwnProcess, ACopyPlantedBesideTheProgramIsNotLoaded)
 TEST(MsiRuntimeInOwnProcess, ALibraryWithoutTheEntryPointFindsNothing)
 {
     ScratchFolder folder("no-export");
-    PlantedKeys keys;
+    InstallerKeys keys;
     const std::string real = folder.MakeFile("Office\\MSACCESS.EXE");
     RecordInstalledComponent(keys, English2007, Component2007, real);
 

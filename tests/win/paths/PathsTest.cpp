@@ -13,6 +13,7 @@
 #include "system/SpecialFolders.h"
 #include "win32/SystemError.h"
 #include "TempFiles.h"
+#include "ThrowawayPrefix.h"
 
 namespace {
 
@@ -171,7 +172,11 @@ TEST(Folders, SpecialFolders)
 // Sets "CommonFilesDir" for one test and puts the old text back afterwards.
 class CommonFilesDirValue {
 public:
-    CommonFilesDirValue() { EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, key, "CommonFilesDir", saved), ERROR_SUCCESS); }
+    CommonFilesDirValue()
+    {
+        RequireThrowawayPrefix();  // Windows' own value: a crash would leave it changed
+        EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, key, "CommonFilesDir", saved), ERROR_SUCCESS);
+    }
     ~CommonFilesDirValue() { WriteRegString(HKEY_LOCAL_MACHINE, key, "CommonFilesDir", saved.c_str(), 0); }
     void Set(const std::string& text) { ASSERT_EQ(WriteRegString(HKEY_LOCAL_MACHINE, key, "CommonFilesDir", text.c_str(), 0), ERROR_SUCCESS); }
     const std::string& Saved() const { return saved; }

@@ -9,7 +9,10 @@
 
 #include "process/IsAccessRunning.h"
 #include "process/ProcessLauncher.h"
+#include "PlantedKeys.h"
+#include "ProcessRunner.h"
 #include "ProcessTestSupport.h"
+#include "system/OsVersion.h"
 #include "StandInAccessRecord.h"
 
 namespace {
@@ -327,6 +330,37 @@ TEST(ProcessLauncher, StartsWithItsOwnCopyOfPathAndArgumentsAndTheShowCommand)
         << record->commandLine;
     EXPECT_EQ(record->show, SW_SHOWMINIMIZED);
     EXPECT_EQ(record->folder, currentFolder.Path());
+    EndProcess(launcher->Process());
+    DeleteFileA(recordFile.c_str());
+}
+
+// From Vista on the program is started through the shell, so what it is started as follows the
+// shell's rules: a document of a registered type starts the program its open command names.
+// CreateProcessA starts program files only, so only the shell can start this made-up type.
+TEST(ProcessLauncher, StartsThroughTheShellFromVistaOn)
+{
+    ASSERT_TRUE(OsVersion().isVistaOrLater);
+    PlantedKeys keys;
+    keys.SetString(HKEY_CLASSES_ROOT, ".veltranestandin", "", "VeltraneTests.StandInDocument");
+    keys.SetString(HKEY_CLASSES_ROOT, "VeltraneTests.StandInDocument\\shell\\open\\command", "",
+                   Quoted(StandInAccessPath()) + " \"%1\"");
+    ScratchFolder folder("shell-start");
+    const std::string document = folder.MakeFile("app.veltranestandin");
+    const std::string recordFile = UniqueTempPath("record");
+    ScopedEnvironment environment{{"STANDIN_ACCESS_RECORD", recordFile}};
+    ScriptedLog log(0, nullptr);
+    auto launcher = NewProcessLauncher(FilePath(document), "", log);
+    launcher->pollIntervalMs = 20;
+    launcher->maxPolls = 1500;
+    launcher->finalWaitMs = 0;
+
+    ASSERT_TRUE(launcher->StartAndWait("OMain"));
+
+    const auto record = StandInAccessRecord::WaitFor(recordFile);
+    ASSERT_TRUE(record);
+    EXPECT_NE(record->commandLine.find(document), std::string::npos) << record->commandLine;
+    EXPECT_EQ(log.lines.front(),
+              "app.veltranestandin launched with ProcessID: " + std::to_string(launcher->ProcessId()));
     EndProcess(launcher->Process());
     DeleteFileA(recordFile.c_str());
 }

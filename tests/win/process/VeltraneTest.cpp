@@ -29,7 +29,6 @@ public:
     using Veltrane::launcher;
     using Veltrane::log;
     using Veltrane::options;
-    using Veltrane::osVersion;
     using Veltrane::savedValues;
     using Veltrane::title;
     using Veltrane::window;
@@ -75,7 +74,6 @@ TEST(Veltrane, StartsEmptyAndNamesItsEdition)
         EXPECT_EQ(edition.launcher, nullptr);
         EXPECT_FALSE(edition.savedValues.fileBacked);
         EXPECT_TRUE(edition.savedValues.values.empty());
-        EXPECT_EQ(edition.osVersion.isVistaOrLater, OsVersion().isVistaOrLater);
     }
 }
 

@@ -119,11 +119,12 @@ TEST(RegistryAccess, OnlyOutcomeLinesReachADisabledLog)
 
 TEST(RegistryAccess, GetSubKeys)
 {
-    ScratchKey key(HKEY_LOCAL_MACHINE, "AccessSubKeys");
-    CreateKey(key.Root(), key.Below("Parent\\Access.Application.12\\Deeper"));
-    CreateKey(key.Root(), key.Below("Parent\\Alpha"));
-    CreateSubKey(key.Root(), key.Below("Parent"), std::string(255, 'z'));
-    CreateKey(key.Root(), key.Below("Leaf"));
+    // The listing reads the 64-bit view (below): the keys are made there.
+    ScratchKey key(HKEY_LOCAL_MACHINE, "AccessSubKeys", KEY_WOW64_64KEY);
+    CreateKey(key.Root(), key.Below("Parent\\Access.Application.12\\Deeper"), key.View());
+    CreateKey(key.Root(), key.Below("Parent\\Alpha"), key.View());
+    CreateSubKey(key.Root(), key.Below("Parent"), std::string(255, 'z'), key.View());
+    CreateKey(key.Root(), key.Below("Leaf"), key.View());
     StringLog log;
     const RegistryAccess registry(log);
 
@@ -135,6 +136,31 @@ TEST(RegistryAccess, GetSubKeys)
     EXPECT_TRUE(none->empty());
     EXPECT_EQ(log.Lines(), (Lines{"Get subkeys: HKEY_LOCAL_MACHINE - '" + key.Below("Parent") + "'",
                                   "Get subkeys: HKEY_LOCAL_MACHINE - '" + key.Below("Leaf") + "'"}));
+}
+
+// A 32-bit launcher on 64-bit Windows: Windows Installer keeps its per-user data in the 64-bit
+// view, and a 32-bit program's reads under HKEY_LOCAL_MACHINE\Software are redirected to the
+// 32-bit one (Wow6432Node). The listing must see the 64-bit view.
+TEST(RegistryAccess, GetSubKeysListsThe64BitView)
+{
+    BOOL wow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) {
+        GTEST_SKIP() << "not a 32-bit program on 64-bit Windows: there is one registry view only";
+    }
+    const ScratchKey native(HKEY_LOCAL_MACHINE, "AccessSubKeyViews", KEY_WOW64_64KEY);
+    const ScratchKey redirected(HKEY_LOCAL_MACHINE, "AccessSubKeyViews", KEY_WOW64_32KEY);
+    CreateKey(native.Root(), native.Below("Only64"), native.View());
+    CreateKey(redirected.Root(), redirected.Below("Only32"), redirected.View());
+    // The views really differ here: each holds its own key only, and this program's own view is
+    // the 32-bit one.
+    ASSERT_FALSE(KeyExists(native.Root(), native.Below("Only32"), native.View()));
+    ASSERT_FALSE(KeyExists(redirected.Root(), redirected.Below("Only64"), redirected.View()));
+    ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, redirected.Below("Only32")));
+
+    StringLog log;
+    const auto subKeys = RegistryAccess(log).GetSubKeys(HKEY_LOCAL_MACHINE, native.Path());
+    ASSERT_TRUE(subKeys);
+    EXPECT_EQ(*subKeys, SubKeyList{"Only64"});
 }
 
 TEST(RegistryAccess, GetSubKeysOfAMissingKeyThrows)

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "DesktopLog.h"
 #include "app/LauncherApp.h"
 
 namespace {
@@ -57,9 +56,7 @@ TEST(LauncherApp, ExceptionInTheLaunchWritesBackAndFailsTheRun)
 
 TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
 {
-    char desktop[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
-    const std::string logPath = std::string(desktop) + "\\VeltraneLog5.txt";
+    const std::string logPath = DesktopLogPath();
     DeleteFileA(logPath.c_str());
     {
         LauncherApp app(GetModuleHandleA(nullptr), "-LOGGING db.mdb", [&](LaunchContext& context) {
@@ -70,9 +67,8 @@ TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
     }
     std::ifstream in(logPath, std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string separator(51, '=');
     EXPECT_EQ(log.substr(log.find("Launching")),
-              "Launching\r\nUnexpected error: Registry went away\r\n" + separator + "\r\n\r\n\r\n");
+              "Launching\r\nUnexpected error: Registry went away\r\n" + LogSeparator + "\r\n\r\n\r\n");
     in.close();
     DeleteFileA(logPath.c_str());
 }

@@ -2,26 +2,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <fstream>
 #include <string>
 
-#include "BuildSettings.h"
+#include "app/BuildEdition.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
+#include "DesktopLog.h"
 
 namespace {
 
-const std::string separator(51, '=');
+const std::string& separator = LogSeparator;
 const DWORD exitFailure = 0xFFFFFFFF;
-
-std::string DesktopLogPath()
-{
-    char desktop[MAX_PATH] = {};
-    EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
-    return std::string(desktop) + "\\VeltraneLog5.txt";
-}
 
 RunResult RunVeltrane(const std::string& arguments)
 {
@@ -34,7 +26,7 @@ RunResult RunVeltrane(const std::string& arguments)
 
 std::string Block(const std::string& commandLine, const std::string& unknownLines = "")
 {
-    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildSettings::AccessEdition) +
+    return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildEdition()) +
            " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n" + "Exiting application\r\n" + separator +
            "\r\n\r\n\r\n";
 }

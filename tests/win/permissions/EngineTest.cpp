@@ -1,0 +1,304 @@
+// The engine on real registry keys: planted descriptors, one command, the descriptors read back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KeySecurity.h"
+#include "TestEnvironment.h"
+#include "ThrowawayPrefix.h"
+#include "aclcore/AclArguments.h"
+#include "aclcore/AclCommandLine.h"
+#include "aclcore/RepairTargets.h"
+#include "engine/CAclEngine.h"
+#include "engine/CSD.h"
+#include "engine/RunAclCommand.h"
+#include "win32/SystemError.h"
+
+namespace {
+
+const std::string Base = "SOFTWARE\\VELTRANEPERMISSIONSTESTS";
+
+std::vector<std::string> lines;
+void Record(const std::string& text)
+{
+    lines.push_back(text);
+}
+
+struct EngineRun {
+    int result = -1;
+    std::vector<std::string> lines;
+};
+
+// Runs one command as RunAclCommand does, with the engine's lines recorded.
+EngineRun RunRecorded(const std::string& command)
+{
+    lines.clear();
+    EngineRun run;
+    {
+        auto engine = std::make_unique<CAclEngine>();
+        engine->output = Record;
+        engine->resourceModule = GetModuleHandleA(nullptr);
+        const std::vector<std::string> arguments = SplitAclCommand(command);
+        run.result = ParseAclCommandLine(&arguments, engine.get());
+        if (run.result == 0) {
+            run.result = engine->Run();
+        }
+    }
+    run.lines = lines;
+    return run;
+}
+
+// The repair command for a key below Base.
+std::string RepairCommand(const std::string& name)
+{
+    return AclCommandForKey(Base + "\\" + name, RegistryRoot::LocalMachine);
+}
+
+std::string NormalName(const std::string& name)
+{
+    return "machine\\" + Base + "\\" + name;
+}
+
+const std::string Success = "\nAclEngine finished successfully.";
+
+class Engine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RequireThrowawayPrefix();
+        RemoveKeyTree(HKEY_LOCAL_MACHINE, Base);
+    }
+    void TearDown() override { RemoveKeyTree(HKEY_LOCAL_MACHINE, Base); }
+};
+
+TEST_F(Engine, ExplicitEntriesGoInheritedStayUsersGetFullControl)
+{
+    struct Case {
+        std::string name;
+        std::string planted;
+        std::string repaired;
+    };
+    const std::vector<Case> cases = {
+        // Explicit allow and deny entries in the DACL, explicit audit entries in the SACL.
+        {"MIXED", "O:SYG:SYD:(D;;KR;;;AN)(A;;KA;;;WD)(A;CIID;KR;;;SY)(A;OICI;KW;;;BA)S:(AU;SA;KA;;;WD)(AU;CIIDFA;KR;;;SY)",
+         "O:SYG:SYD:(A;CI;KA;;;BU)(A;CIID;KR;;;SY)S:(AU;CIIDFA;KR;;;SY)"},
+        // Owner and group of any kind stay. A key without audit entries gets an empty SACL.
+        {"OWNED", "O:BAG:BUD:(A;;KA;;;BA)", "O:BAG:BUD:(A;CI;KA;;;BU)S:"},
+        // An explicit entry for the Users group is replaced by the one entry.
+        {"USERS", "O:BAG:SYD:(A;;KR;;;BU)(D;;KW;;;BU)(A;CIID;KA;;;BA)",
+         "O:BAG:SYD:(A;CI;KA;;;BU)(A;CIID;KA;;;BA)S:"},
+    };
+    for (const Case& c : cases) {
+        PlantKey(HKEY_LOCAL_MACHINE, Base + "\\" + c.name, c.planted);
+        const EngineRun run = RunRecorded(RepairCommand(c.name));
+        EXPECT_EQ(run.result, 0) << c.name;
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"INFO: Processing ACL of: <" + NormalName(c.name) + ">",
+                                                        Success}))
+            << c.name;
+        EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\" + c.name), c.repaired) << c.name;
+        // Twice gives the same as once.
+        EXPECT_EQ(RunRecorded(RepairCommand(c.name)).result, 0);
+        EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\" + c.name), c.repaired) << c.name;
+    }
+}
+
+TEST_F(Engine, ClearingAloneKeepsTheInheritedEntriesAndNeverOpensTheKeyToAll)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\CLEARONLY", "O:BAG:SYD:(A;;KA;;;BA)(D;;KR;;;AN)(A;CIID;KR;;;SY)");
+    const EngineRun run = RunRecorded("-on \"HKLM\\" + Base + "\\CLEARONLY\" -ot reg -actn clear -clr dacl");
+    EXPECT_EQ(run.result, 0);
+    // Without entries to set there is no new list; the cleared one is written, not a null DACL.
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\CLEARONLY"), "O:BAG:SYD:(A;CIID;KR;;;SY)");
+}
+
+TEST_F(Engine, SubkeysAreNotTouched)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\PARENT", "O:BAG:SYD:(A;;KA;;;BA)");
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\PARENT\\Child", "O:BAG:SYD:(A;;KA;;;BA)(A;;KR;;;WD)");
+    EXPECT_EQ(RunRecorded(RepairCommand("PARENT")).result, 0);
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\PARENT\\Child"), "O:BAG:SYD:(A;;KA;;;BA)(A;;KR;;;WD)");
+}
+
+TEST_F(Engine, AMissingKeyIsSkippedAsSuccessAndNotCreated)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base, "O:BAG:SYD:(A;CI;KA;;;BA)");
+    const EngineRun run = RunRecorded(RepairCommand("MISSING"));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.lines, std::vector<std::string>{Success});
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Base + "\\MISSING"));
+    // Nor is a missing parent made.
+    EXPECT_EQ(RunRecorded(AclCommandForKey("SOFTWARE\\VELTRANENOWHERE\\X", RegistryRoot::LocalMachine)).result, 0);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\VELTRANENOWHERE"));
+}
+
+TEST_F(Engine, AKeyThatCannotBeOpenedIsLeftAloneWithTheSystemText)
+{
+    const std::string planted = "O:BAG:SYD:(D;;KA;;;WD)";
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\DENIED", planted);
+    const EngineRun run = RunRecorded(RepairCommand("DENIED"));
+    EXPECT_EQ(run.result, 22);
+    EXPECT_EQ(run.lines, std::vector<std::string>{"\nAclEngine finished with error(s): "
+                                                  "\nOperating system error message: " +
+                                                  SystemErrorText(ERROR_ACCESS_DENIED)});
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\DENIED"), planted);
+}
+
+TEST_F(Engine, ARefusedWriteIsReportedAndCountsAsDone)
+{
+    // Readable by all, but only its owner, LocalSystem, may change its permissions.
+    const std::string planted = "O:SYG:SYD:(A;;KR;;;WD)";
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\READONLY", planted);
+    const EngineRun run = RunRecorded(RepairCommand("READONLY"));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"INFO: Processing ACL of: <" + NormalName("READONLY") + ">",
+                                        "ERROR: Writing SD to <" + NormalName("READONLY") +
+                                            "> failed with: " + SystemErrorText(ERROR_ACCESS_DENIED),
+                                        Success}));
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\READONLY"), planted);
+}
+
+TEST_F(Engine, NamesOfOneKeyAndRootWords)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\NAMES", "O:BAG:SYD:(A;;KA;;;BA)");
+    const std::string tail = " -ot reg -actn ace -ace \"n:S-1-5-32-545;p:full;s:y\" -actn clear -clr \"dacl,sacl\"";
+    for (const std::string& name : {"HKEY_LOCAL_MACHINE\\" + Base + "\\NAMES", "hklm\\" + Base + "\\NAMES\\",
+                                    "Machine\\" + Base + "\\NAMES\\\\"}) {
+        const EngineRun run = RunRecorded("-on \"" + name + "\"" + tail);
+        EXPECT_EQ(run.result, 0) << name;
+        EXPECT_EQ(run.lines,
+                  (std::vector<std::string>{"INFO: Processing ACL of: <" + NormalName("NAMES") + ">", Success}))
+            << name;
+    }
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\NAMES"), "O:BAG:SYD:(A;CI;KA;;;BU)S:");
+
+    const EngineRun notARoot = RunRecorded("-on \"HKLX\\" + Base + "\\NAMES\"" + tail);
+    EXPECT_EQ(notARoot.result, 20);
+    EXPECT_EQ(notARoot.lines, std::vector<std::string>{"\nAclEngine finished with error(s): "});
+}
+
+TEST_F(Engine, RunFailuresAndTheirCodes)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\CODES", "O:BAG:SYD:(A;;KA;;;BA)");
+    const std::string on = "-on \"HKEY_LOCAL_MACHINE\\" + Base + "\\CODES\" -ot reg ";
+    struct Case {
+        std::string command;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"-actn ace -ace \"n:S-1-5-32-545;p:full;s:y\"", 4},            // no object
+        {on + "-actn ace -ace \"n:S-1-5-32-X;p:full;s:y\"", 6},         // not a SID
+        {on + "-actn ace -ace \"n:S-1-5-32-545;p:write;s:y\"", 9},      // not a registry word
+        {on + "-actn ace -ace \"n:No Such Account Here;p:full\"", 6},   // no such account
+    };
+    for (const Case& c : cases) {
+        const EngineRun run = RunRecorded(c.command);
+        EXPECT_EQ(run.result, c.result) << c.command;
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back().rfind("\nAclEngine finished with error(s): ", 0), 0u) << c.command;
+    }
+    EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\CODES"), "O:BAG:SYD:(A;;KA;;;BA)");
+    // The entry point gives the same codes.
+    EXPECT_EQ(RunAclCommand(""), 3);
+    EXPECT_EQ(RunAclCommand(RepairCommand("CODES")), 0);
+}
+
+TEST_F(Engine, PrivilegesAreOffAfterEachCommand)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\PRIVILEGES", "O:BAG:SYD:(A;;KA;;;BA)");
+    EXPECT_EQ(RunAclCommand(RepairCommand("PRIVILEGES")), 0);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    DWORD size = 0;
+    GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    ASSERT_TRUE(GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size));
+    CloseHandle(token);
+    const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+    for (const char* name : {"SeBackupPrivilege", "SeRestorePrivilege", "SeSecurityPrivilege",
+                             "SeTakeOwnershipPrivilege"}) {
+        LUID luid = {};
+        ASSERT_TRUE(LookupPrivilegeValueA(nullptr, name, &luid));
+        for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
+            const LUID_AND_ATTRIBUTES& entry = privileges->Privileges[i];
+            if (entry.Luid.LowPart == luid.LowPart && entry.Luid.HighPart == luid.HighPart) {
+                EXPECT_EQ(entry.Attributes & SE_PRIVILEGE_ENABLED, 0u) << name;
+            }
+        }
+    }
+}
+
+TEST_F(Engine, TheBackupOpenOfAVanishedKeyCreatesNothing)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\VANISHING", "O:BAG:SYD:(A;;KA;;;BA)");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (Base + "\\VANISHING").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    // The key goes between the engine's two opens.
+    ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, (Base + "\\VANISHING").c_str()), ERROR_SUCCESS);
+    RegistryKeyHandle backup;
+    const LONG status = OpenSameKeyWithBackupIntent(key, KEY_READ, backup);
+    RegCloseKey(key);
+    backup.Close();
+    // Whether the stale handle still opens is the system's affair; a key must not come of it.
+    (void)status;
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Base + "\\VANISHING"));
+}
+
+TEST_F(Engine, TheDescriptorReadFallsBackWhenTheSizeProbeIsRefused)
+{
+    PlantKey(HKEY_LOCAL_MACHINE, Base + "\\PROBE", "O:BAG:SYD:(A;;KA;;;BA)S:(AU;SA;KA;;;WD)");
+    HKEY key = nullptr;
+    // A handle without ACCESS_SYSTEM_SECURITY may not read the SACL: the probe fails, but not for
+    // want of a buffer, and no descriptor may come of it.
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (Base + "\\PROBE").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD status = 0;
+    const auto refused = ReadKernelObjectSecurity(key, DACL_SECURITY_INFORMATION | SACL_SECURITY_INFORMATION, status);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(status, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_NE(status, static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    const auto granted = ReadKernelObjectSecurity(key, DACL_SECURITY_INFORMATION, status);
+    RegCloseKey(key);
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
+
+    // The engine's read then comes from the named-security call and still holds both lists.
+    CAclEngine engine;
+    engine.output = Record;
+    CSD sd(engine);
+    ASSERT_EQ(sd.Read("machine\\" + Base + "\\PROBE", 4, DACL_SECURITY_INFORMATION | SACL_SECURITY_INFORMATION), 0);
+    EXPECT_NE(sd.dacl, nullptr);
+    EXPECT_NE(sd.sacl, nullptr);
+}
+
+TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
+{
+    // A netmsg.dll in the current folder, made eligible for this program.
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string folder = std::string(temp) + "VeltraneNetmsg";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string planted = folder + "\\netmsg.dll";
+    ASSERT_TRUE(CopyFileA((EnvironmentText("VELTRANE_TEST_BIN") + "\\planted-dlls\\netmsg.dll").c_str(),
+                          planted.c_str(), FALSE));
+    const std::string overrides = "Software\\Wine\\AppDefaults\\win_permissions.exe\\DllOverrides";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, overrides.c_str(), "netmsg", REG_SZ, "native,builtin", 15),
+              ERROR_SUCCESS);
+    char previous[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    SetCurrentDirectoryA(folder.c_str());
+
+    CAclEngine engine;
+    EXPECT_EQ(engine.GetOsErrorText(ERROR_ACCESS_DENIED), SystemErrorText(ERROR_ACCESS_DENIED));
+    engine.GetOsErrorText(2102);
+
+    SetCurrentDirectoryA(previous);
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\win_permissions.exe");
+    EXPECT_EQ(GetModuleHandleA("netmsg.dll"), nullptr);
+    EXPECT_EQ(GetFileAttributesA((planted + ".loaded").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
