@@ -135,7 +135,9 @@ std::string Veltrane::GetCurVer()
 
 void Veltrane::SetHtmlEditorCommands(const FilePath& installDir)
 {
-    const std::string editor = "\"" + installDir.ToString() + "\\msohtmed.exe\"";
+    std::string editor = "\"";
+    editor += installDir.ToString();
+    editor += "\\msohtmed.exe\"";
     registry.SetString(HKEY_CLASSES_ROOT, "htmlfile\\shell\\print\\command", "", editor + " /p %1", false);
     registry.SetString(HKEY_CLASSES_ROOT, "htmlfile\\shell\\edit\\command", "", editor + " %1", false);
 }

@@ -118,8 +118,11 @@ RegistrySnapshot RegistrySnapshot::Take(const std::vector<Tree>& trees, const st
 
 RegistrySnapshot RegistrySnapshot::TakeSoftware()
 {
+    // The other registry view of a 64-bit Windows is left out: the registry itself mirrors shared
+    // keys such as TypeLib into it, so it shows writes nobody made there.
     return Take({{HKEY_CURRENT_USER, "HKCU", "Software"}, {HKEY_LOCAL_MACHINE, "HKLM", "SOFTWARE"}},
-                {"HKCU\\Software\\Wine", "HKCU\\Software\\VeltraneTests", "HKLM\\SOFTWARE\\Wine"});
+                {"HKCU\\Software\\Wine", "HKCU\\Software\\VeltraneTests", "HKLM\\SOFTWARE\\Wine",
+                 "HKLM\\SOFTWARE\\Wow6432Node", "HKLM\\SOFTWARE\\Classes\\Wow6432Node"});
 }
 
 bool RegistrySnapshot::Covers(const std::string& key) const

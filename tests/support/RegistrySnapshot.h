@@ -21,7 +21,8 @@ public:
     // one of `skipped`, compared without regard to case.
     static RegistrySnapshot Take(const std::vector<Tree>& trees, const std::vector<std::string>& skipped);
     // HKEY_CURRENT_USER\Software and HKEY_LOCAL_MACHINE\SOFTWARE (which holds the machine's class
-    // keys), without Wine's own settings and the tests' scratch keys.
+    // keys) in this program's registry view, without Wine's own settings, the tests' scratch keys
+    // and the other view (Wow6432Node).
     static RegistrySnapshot TakeSoftware();
 
     // The changes from `before` to this: "+ entry = data" for a new or changed key or value,

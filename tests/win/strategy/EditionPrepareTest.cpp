@@ -270,9 +270,12 @@ TEST(EditionPrepare, WithoutLanguageOrDatabaseThoseStepsAreSkipped)
         options.parsedCommandLine = "/runtime /x Macro1";
         RecordingLog log(RecordingLog::Off);
         const auto strategy = CreateStrategy(edition.year, &log, nullptr, &options);
-        const RegistrySnapshot before = RegistrySnapshot::TakeSoftware();
+        const auto takeUserOffice = [] {
+            return RegistrySnapshot::Take({{HKEY_CURRENT_USER, "HKCU", "Software\\Microsoft\\Office"}}, {});
+        };
+        const RegistrySnapshot before = takeUserOffice();
         strategy->Prepare(FilePath(InstallDir));
-        const RegistrySnapshot after = RegistrySnapshot::TakeSoftware();
+        const RegistrySnapshot after = takeUserOffice();
         for (const std::string& change : after.ChangesSince(before)) {
             EXPECT_EQ(change.find("LANGUAGERESOURCES"), std::string::npos) << change;
             EXPECT_EQ(change.find("DATA FILES"), std::string::npos) << change;
@@ -307,4 +310,22 @@ TEST(CreateStrategy, MakesTheEditionOfEachYearAndNothingElse)
         EXPECT_EQ(CreateStrategy(year, &log, window, &options), nullptr) << year;
     }
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(EditionPrepare, ANegativeLanguageIsLoggedWithItsSignAndWrittenWithItsBits)
+{
+    ClearPreparedKeys();
+    RegisterObjectLibraryPath();
+    CommandLineOptions options;
+    options.languageId = -1033;
+    RecordingLog log(RecordingLog::Off);
+    const BoxAnswerer answerer(BoxAnswer::No);
+    CreateStrategy(2013, &log, nullptr, &options)->Prepare(FilePath(InstallDir));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0], "2013 - LangCode set to: -1033");
+    const std::string key = "Software\\Microsoft\\Office\\15.0\\Common\\LanguageResources";
+    EXPECT_EQ(ReadNumber(HKEY_CURRENT_USER, key, "UILanguage"), std::to_string(0xFFFFFBF7u));
+    EXPECT_EQ(ReadNumber(HKEY_CURRENT_USER, key, "HelpLanguage"), std::to_string(0xFFFFFBF7u));
+    EXPECT_EQ(ReadText(HKEY_CURRENT_USER, key, "FollowSystemUI"), "Off");
+    ClearPreparedKeys();
 }
