@@ -74,12 +74,9 @@ void CreateSubKey(HKEY root, const std::string& parent, const std::string& name,
 
 bool KeyExists(HKEY root, const std::string& path, REGSAM view)
 {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS) {
-        return false;
-    }
-    const RegistryKeyHandle key(opened);
-    return true;
+    // A key that refuses to be opened still exists.
+    RegistryKeyHandle key;
+    return RegOpenKeyExA(root, path.c_str(), 0, READ_CONTROL | view, key.Receive()) != ERROR_FILE_NOT_FOUND;
 }
 
 void SetRawValue(HKEY root, const std::string& path, const std::string& name, DWORD type, const std::string& bytes,

@@ -16,6 +16,7 @@ void CreateKey(HKEY root, const std::string& path, REGSAM view = 0);
 // Creates name below an existing parent through the parent's handle: Wine refuses whole paths
 // longer than about 256 characters, but not long names relative to an open key.
 void CreateSubKey(HKEY root, const std::string& parent, const std::string& name, REGSAM view = 0);
+// Whether root\\path exists, also when it refuses to be opened.
 bool KeyExists(HKEY root, const std::string& path, REGSAM view = 0);
 
 // Stores exactly the given bytes, through the ANSI call; the key is made when missing.

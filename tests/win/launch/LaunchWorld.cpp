@@ -11,6 +11,7 @@
 #include "app/BuildEdition.h"
 #include "process/IsAccessRunning.h"
 #include "shared/DefaultRegistryValues.h"
+#include "PackedGuid.h"
 #include "ThrowawayPrefix.h"
 #include "win32/UniqueHandle.h"
 
@@ -38,29 +39,6 @@ const std::map<int, std::string> ProgIds = {
     {2002, "Access.Application.10"}, {2003, "Access.Application.11"}, {2007, "Access.Application.12"},
     {2010, "Access.Application.14"}, {2013, "Access.Application.15"}, {2016, "Access.Application.16"},
 };
-
-std::string Reversed(const std::string& text)
-{
-    return {text.rbegin(), text.rend()};
-}
-
-std::string PairsSwapped(const std::string& text)
-{
-    std::string swapped;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        swapped += text[i + 1];
-        swapped += text[i];
-    }
-    return swapped;
-}
-
-// The Installer's spelling of a braced GUID in its key and value names.
-std::string PackGuid(const std::string& guid)
-{
-    const std::string digits = guid.substr(1, 36);
-    return Reversed(digits.substr(0, 8)) + Reversed(digits.substr(9, 4)) + Reversed(digits.substr(14, 4)) +
-           PairsSwapped(digits.substr(19, 4)) + PairsSwapped(digits.substr(24, 12));
-}
 
 std::string Packed(const char* code)
 {

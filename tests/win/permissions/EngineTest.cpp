@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeySecurity.h"
+#include "RawRegistry.h"
 #include "TestEnvironment.h"
 #include "ThrowawayPrefix.h"
 #include "aclcore/AclArguments.h"

@@ -17,9 +17,6 @@ void PlantKey(HKEY root, const std::string& path, const std::string& sddl);
 // The key's owner, group, DACL and SACL as SDDL.
 std::string KeySddl(HKEY root, const std::string& path);
 
-// Whether root\path exists (opening it for nothing but its existence).
-bool KeyExists(HKEY root, const std::string& path);
-
 // Deletes root\path with all its subkeys as far as it can, first giving each key a DACL that
 // lets the test delete it. Nothing happens when it does not exist.
 void RemoveKeyTree(HKEY root, const std::string& path);
