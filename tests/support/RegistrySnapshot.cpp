@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "win32/RegKey.h"
+
 
 namespace {
 
@@ -44,22 +46,15 @@ public:
                 return;
             }
         }
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        RegKey key;
+        if (key.Open(root, path.c_str(), KEY_READ) != ERROR_SUCCESS) {
             return;
         }
         entries[name + "\\"] = "";
-        ReadValues(key, name);
+        ReadValues(key.Get(), name);
         std::vector<std::string> subKeys;
-        char subKey[512];
-        for (DWORD index = 0;; ++index) {
-            DWORD length = sizeof subKey;
-            if (RegEnumKeyExA(key, index, subKey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-                break;
-            }
-            subKeys.emplace_back(subKey, length);
-        }
-        RegCloseKey(key);
+        key.SubKeyNames(subKeys);
+        key.Close();
         for (const std::string& sub : subKeys) {
             Walk(root, rootName, path.empty() ? sub : path + "\\" + sub);
         }

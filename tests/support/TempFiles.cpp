@@ -11,29 +11,6 @@
 
 namespace {
 
-void RemoveTree(const std::string& folder)
-{
-    WIN32_FIND_DATAA entry;
-    FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &entry));
-    if (search) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            const std::string child = folder + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search.Get(), &entry));
-    }
-    search.Reset();
-    RemoveDirectoryA(folder.c_str());
-}
-
 void MakeFolders(const std::string& folder)
 {
     for (std::size_t end = folder.find('\\', 3); end != std::string::npos; end = folder.find('\\', end + 1)) {
@@ -108,13 +85,13 @@ void RemoveFile(const std::string& path)
 
 ScratchFolder::ScratchFolder(const std::string& name) : path(TempFolder() + "VeltraneTests\\" + name)
 {
-    RemoveTree(path);
+    RemoveFolderTree(path);
     MakeFolders(path);
 }
 
 ScratchFolder::~ScratchFolder()
 {
-    RemoveTree(path);
+    RemoveFolderTree(path);
 }
 
 std::string ScratchFolder::MakeFolder(const std::string& relativePath) const
@@ -136,4 +113,27 @@ std::string ScratchFolder::MakeFile(const std::string& relativePath) const
     DWORD written = 0;
     WriteFile(handle.Get(), "MZ", 2, &written, nullptr);
     return file;
+}
+
+void RemoveFolderTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA entry;
+    FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &entry));
+    if (search) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string child = folder + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveFolderTree(child);
+            } else {
+                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search.Get(), &entry));
+    }
+    search.Reset();
+    RemoveDirectoryA(folder.c_str());
 }

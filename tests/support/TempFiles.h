@@ -21,6 +21,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Removes a file (read-only too) or an empty folder at the path, whichever is there.
 void RemoveFile(const std::string& path);
+// Removes the folder with everything in it, read-only files too, as far as it can.
+void RemoveFolderTree(const std::string& folder);
 
 // A folder of a test's own in the temporary folder, removed with everything in it when the test
 // ends.

@@ -12,6 +12,7 @@
 #include "process/IsAccessRunning.h"
 #include "shared/DefaultRegistryValues.h"
 #include "PackedGuid.h"
+#include "TempFiles.h"
 #include "ThrowawayPrefix.h"
 #include "win32/UniqueHandle.h"
 
@@ -71,29 +72,6 @@ void MakeFolders(const std::string& path)
         CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
     }
     CreateDirectoryA(path.c_str(), nullptr);
-}
-
-void DeleteFolderTree(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            const std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                DeleteFolderTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
 }
 
 std::string RootName(HKEY root)
@@ -431,7 +409,7 @@ void LaunchWorld::Clean()
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\VeltraneTests");
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\VeltraneTests");
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, "hkcu");
-    DeleteFolderTree(Root());
+    RemoveFolderTree(Root());
     DeleteFileA(LogPath().c_str());
     const std::string capture = TempFolder() + "~QXReg.dat";
     SetFileAttributesA(capture.c_str(), FILE_ATTRIBUTE_NORMAL);

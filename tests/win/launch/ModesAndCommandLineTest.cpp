@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LaunchWorld.h"
+#include "win32/RegKey.h"
 
 namespace {
 
@@ -148,23 +149,16 @@ TEST(Modes, AllOneShotModesTogether)
     EXPECT_FALSE(FoundBelow(LaunchWorld::TempFolder(), "VeltranePermissions.exe")) << "the program's file is gone";
     EXPECT_FALSE(world.Record()) << "Access is not started";
 
-    HKEY locations = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations",
-                            0, KEY_READ, &locations),
-              ERROR_SUCCESS);
-    char name[256];
+    const std::string locationsKey = "Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations";
+    RegKey locations;
+    ASSERT_EQ(locations.Open(HKEY_CURRENT_USER, locationsKey.c_str(), KEY_READ), ERROR_SUCCESS);
+    std::vector<std::string> names;
+    EXPECT_EQ(locations.SubKeyNames(names), ERROR_SUCCESS);
     bool found = false;
-    for (DWORD i = 0;; ++i) {
-        DWORD size = sizeof name;
-        if (RegEnumKeyExA(locations, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-            break;
-        }
-        const RawValue path =
-            ReadRaw({HKEY_CURRENT_USER,
-                     std::string("Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations\\") + name, "Path"});
+    for (const std::string& name : names) {
+        const RawValue path = ReadRaw({HKEY_CURRENT_USER, locationsKey + "\\" + name, "Path"});
         found = found || Describe(path).find("C:\\Trusted Place") != std::string::npos;
     }
-    RegCloseKey(locations);
     EXPECT_TRUE(found);
 }
 
@@ -199,9 +193,10 @@ TEST(Modes, OpenKeysAloneAndTrustedFolderThatDoesNotCount)
         EXPECT_FALSE(world.Record());
 
         world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
-        result = world.Run("-TRUSTEDFOLDER=\"C:\\Trusted\" -WAIT=0 db.mdb");
+        DeleteFileA(LaunchWorld::LogPath().c_str());
+        result = world.Run("-LOGGING -TRUSTEDFOLDER=\"C:\\Trusted\" -WAIT=0 db.mdb");
         EXPECT_EQ(result.exitCode, 0u);
-        EXPECT_TRUE(world.Record()) << "2003 ignores -TRUSTEDFOLDER and launches";
+        EXPECT_TRUE(world.Record()) << "2003 ignores -TRUSTEDFOLDER and launches\n" << world.Log();
     }
     {
         LaunchWorld world(TestEdition(2007));
