@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,24 +47,66 @@ protected:
     LaunchWorld world{ShippedEdition()};
 };
 
+// Whether a dialog of another process than this one shows: the permissions program's progress.
+bool OtherProcessDialogShows()
+{
+    struct Search {
+        bool found = false;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char className[256] = {};
+            GetClassNameA(window, className, sizeof className);
+            if (owner != GetCurrentProcessId() && IsWindowVisible(window) && std::string(className) == "#32770") {
+                reinterpret_cast<Search*>(parameter)->found = true;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Watches the whole run for the progress dialog; the runner's own box answering is not needed,
+// since -OPENKEYS shows no box.
+std::function<void(DWORD)> WatchForProgress(bool& seen)
+{
+    return [&seen](DWORD launcherId) {
+        KernelHandle launcher(OpenProcess(SYNCHRONIZE, FALSE, launcherId));
+        while (launcher && WaitForSingleObject(launcher.Get(), 5) == WAIT_TIMEOUT) {
+            seen = seen || OtherProcessDialogShows();
+        }
+    };
+}
+
 TEST_F(RealPermissionsProgram, OpenKeysRepairsThePlantedKeysAndLeavesNothingBehind)
 {
-    for (const std::string& key : PlantedKeys) {
-        PlantKey(HKEY_LOCAL_MACHINE, key, Planted);
-    }
-    const std::vector<std::string> tempBefore = FolderEntries(LaunchWorld::TempFolder());
+    for (const bool noProgress : {true, false}) {
+        for (const std::string& key : PlantedKeys) {
+            PlantKey(HKEY_LOCAL_MACHINE, key, Planted);
+        }
+        const std::vector<std::string> tempBefore = FolderEntries(LaunchWorld::TempFolder());
+        DeleteFileA(LaunchWorld::LogPath().c_str());
+        bool progressSeen = false;
 
-    const RunResult result = world.Run("-LOGGING -OPENKEYS -NOPROGRESS db.mdb");
+        const RunResult result = world.Run(std::string("-LOGGING -OPENKEYS ") + (noProgress ? "-NOPROGRESS " : "") +
+                                               "db.mdb",
+                                           {}, WatchForProgress(progressSeen));
 
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_TRUE(result.boxes.empty()) << "no progress dialog with -NOPROGRESS, no box";
-    EXPECT_TRUE(LinesInOrder(world.Log(), {"-openkeys", "Exiting Veltrane because we did one of the following:"}));
-    for (const std::string& key : PlantedKeys) {
-        EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, key), Repaired) << key;
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_TRUE(result.boxes.empty());
+        EXPECT_EQ(progressSeen, !noProgress) << "the program receives \"noprogress\" exactly with -NOPROGRESS";
+        EXPECT_TRUE(
+            LinesInOrder(world.Log(), {"-openkeys", "Exiting Veltrane because we did one of the following:"}));
+        for (const std::string& key : PlantedKeys) {
+            EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, key), Repaired) << key;
+        }
+        EXPECT_EQ(FolderEntries(LaunchWorld::TempFolder()), tempBefore) << "the program and its folder are gone";
+        EXPECT_FALSE(world.Record()) << "Access is not started";
     }
-    EXPECT_EQ(FolderEntries(LaunchWorld::TempFolder()), tempBefore) << "the program and its folder are gone";
-    EXPECT_FALSE(world.Record()) << "Access is not started";
 }
 
 // CurVer may be read but not written, as on a machine whose permissions an installer broke, and
