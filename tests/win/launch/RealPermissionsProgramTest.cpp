@@ -47,26 +47,25 @@ protected:
     LaunchWorld world{ShippedEdition()};
 };
 
+BOOL CALLBACK FindOtherProcessDialog(HWND window, LPARAM found)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[256] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (owner != GetCurrentProcessId() && IsWindowVisible(window) && std::string(className) == "#32770") {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Whether a dialog of another process than this one shows: the permissions program's progress.
 bool OtherProcessDialogShows()
 {
-    struct Search {
-        bool found = false;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char className[256] = {};
-            GetClassNameA(window, className, sizeof className);
-            if (owner != GetCurrentProcessId() && IsWindowVisible(window) && std::string(className) == "#32770") {
-                reinterpret_cast<Search*>(parameter)->found = true;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    bool found = false;
+    EnumWindows(FindOtherProcessDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 // Watches the whole run for the progress dialog; the runner's own box answering is not needed,
