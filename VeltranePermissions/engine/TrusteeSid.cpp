@@ -7,12 +7,14 @@
 
 #include "aclcore/AclConstants.h"
 #include "aclcore/CTrustee.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
+// CTrustee is portable and knows no LocalFree: it is handed this releaser.
 void ReleaseLocalSid(void* sid)
 {
-    LocalFree(sid);
+    LocalMemory<PSID> owned(sid);
 }
 
 // An account name's SID, copied into LocalAlloc memory so that every SID is freed alike.
@@ -25,17 +27,16 @@ PSID LookupAccountSid(const std::string& name)
     if (sidSize == 0) {
         return nullptr;
     }
-    PSID sid = LocalAlloc(LPTR, sidSize);
-    if (sid == nullptr) {
+    LocalMemory<PSID> sid(LocalAlloc(LPTR, sidSize));
+    if (!sid) {
         return nullptr;
     }
     std::vector<char> domain(domainSize + 1, '\0');
     domainSize = static_cast<DWORD>(domain.size());
-    if (!LookupAccountNameA(nullptr, name.c_str(), sid, &sidSize, domain.data(), &domainSize, &use)) {
-        LocalFree(sid);
+    if (!LookupAccountNameA(nullptr, name.c_str(), sid.Get(), &sidSize, domain.data(), &domainSize, &use)) {
         return nullptr;
     }
-    return sid;
+    return sid.Release();
 }
 
 }  // namespace

@@ -78,9 +78,7 @@ TEST(OsVersionOnOlderWindows, FlagsAndTheWayProgramsStart)
             StringLog log;
             auto launcher = NewProcessLauncher(FilePath(StandInAccessPath()), arguments, log);
             launcher->showCommand = SW_SHOWMINNOACTIVE;
-            launcher->pollIntervalMs = 20;
-            launcher->maxPolls = 1500;
-            launcher->finalWaitMs = 0;
+            PollQuickly(*launcher);
             EXPECT_TRUE(launcher->StartAndWait("OMain"));
             const auto record = StandInAccessRecord::WaitFor(recordFile);
             ASSERT_TRUE(record);

@@ -93,9 +93,7 @@ private:
 std::unique_ptr<ProcessLauncher> SmallLauncher(const std::string& arguments, ILog& log, int maxPolls)
 {
     auto launcher = NewProcessLauncher(FilePath(StandInAccessPath()), arguments, log);
-    launcher->pollIntervalMs = 20;
-    launcher->maxPolls = maxPolls;
-    launcher->finalWaitMs = 0;
+    PollQuickly(*launcher, maxPolls);
     return launcher;
 }
 
@@ -316,9 +314,7 @@ TEST(ProcessLauncher, StartsWithItsOwnCopyOfPathAndArgumentsAndTheShowCommand)
         arguments.assign(arguments.size(), 'y');
     }
     launcher->showCommand = SW_SHOWMINIMIZED;
-    launcher->pollIntervalMs = 20;
-    launcher->maxPolls = 1500;
-    launcher->finalWaitMs = 0;
+    PollQuickly(*launcher);
 
     ASSERT_TRUE(launcher->StartAndWait("OMain"));
 
@@ -350,9 +346,7 @@ TEST(ProcessLauncher, StartsThroughTheShellFromVistaOn)
     ScopedEnvironment environment{{"STANDIN_ACCESS_RECORD", recordFile}};
     ScriptedLog log(0, nullptr);
     auto launcher = NewProcessLauncher(FilePath(document), "", log);
-    launcher->pollIntervalMs = 20;
-    launcher->maxPolls = 1500;
-    launcher->finalWaitMs = 0;
+    PollQuickly(*launcher);
 
     ASSERT_TRUE(launcher->StartAndWait("OMain"));
 

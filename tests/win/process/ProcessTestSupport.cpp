@@ -1,5 +1,7 @@
 #include "ProcessTestSupport.h"
 
+#include "process/ProcessLauncher.h"
+
 
 std::string TestBin()
 {
@@ -133,4 +135,11 @@ void EndProcess(HANDLE process)
         TerminateProcess(process, 99);
         WaitForSingleObject(process, 30000);
     }
+}
+
+void PollQuickly(ProcessLauncher& launcher, int maxPolls)
+{
+    launcher.pollIntervalMs = 20;
+    launcher.maxPolls = maxPolls;
+    launcher.finalWaitMs = 0;
 }

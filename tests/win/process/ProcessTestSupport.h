@@ -26,6 +26,11 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD maxWaitMs = 30000);
 HWND FindProcessWindow(DWORD processId, const std::string& className, bool owned);
 bool WaitForExit(DWORD processId, DWORD maxWaitMs = 30000);
 
+class ProcessLauncher;
+// Looks for the window every 20 ms, at most maxPolls times, and ends without the final wait: a
+// test need not spend the real launcher's seconds.
+void PollQuickly(ProcessLauncher& launcher, int maxPolls = 1500);
+
 // Makes a new folder in the temporary folder this process's current folder until it goes, then
 // puts the earlier one back and removes the new one.
 class ScopedCurrentFolder {

@@ -104,15 +104,12 @@ TEST(Veltrane, LeavesAccessRunningWhenItGoes)
     CommandLineOptions options;
     auto edition = std::make_unique<TestEdition>(&log, &options, 2007);
     edition->launcher = NewProcessLauncher(FilePath(StandInAccessPath()), "", log);
-    edition->launcher->pollIntervalMs = 20;
-    edition->launcher->maxPolls = 1500;
-    edition->launcher->finalWaitMs = 0;
+    PollQuickly(*edition->launcher);
     ASSERT_TRUE(edition->launcher->StartAndWait(edition->GetMainWindowClass()));
 
-    const HANDLE access = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, edition->launcher->ProcessId());
-    ASSERT_NE(access, nullptr);
+    const KernelHandle access(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, edition->launcher->ProcessId()));
+    ASSERT_TRUE(access);
     edition.reset();
-    EXPECT_EQ(WaitForSingleObject(access, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EndProcess(access);
-    CloseHandle(access);
+    EXPECT_EQ(WaitForSingleObject(access.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EndProcess(access.Get());
 }
