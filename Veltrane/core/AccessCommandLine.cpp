@@ -93,11 +93,14 @@ std::string WindowsProfileCommandLine(const std::string& commandLine, const std:
 
     const std::size_t colon = commandLine.rfind(':');
     std::string prefix;
-    if (colon == std::string::npos) {
-        // Nothing names a drive, so nothing before the path would open its quote.
-        prefix = "\"";
-    } else if (colon >= 2) {
+    if (colon != std::string::npos && colon >= 2) {
         prefix = commandLine.substr(0, colon - 1);
+    }
+    // The new path always ends in a quote: it opens its own unless the old path's opening quote
+    // stands right before it (nothing names a drive, the drive letter starts the line, or the
+    // old path was not quoted).
+    if (prefix.empty() || prefix.back() != '"') {
+        prefix += '"';
     }
     return prefix + path + "\" " + parsed;
 }

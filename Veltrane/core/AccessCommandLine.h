@@ -30,8 +30,9 @@ std::string JoinAccessCommandLine(bool fromRegistry, const std::string& registry
 
 // The command line with its database path moved into folder, the local application-data folder:
 // everything before the drive letter of the last ':' is kept, then folder + "\" + the database's
-// file name (lower-cased) + "\"" + " " + parsed. With no ':' in the command line the new path also
-// gets its opening quote, so that Access receives it as one balanced argument.
+// file name (lower-cased) + "\"" + " " + parsed. Unless what is kept ends in a quote (no ':' in
+// the command line, a drive letter at its start, an unquoted path) the new path also gets its
+// opening quote, so that Access receives it as one balanced argument.
 std::string WindowsProfileCommandLine(const std::string& commandLine, const std::string& folder,
                                       const std::string& parsed);
 

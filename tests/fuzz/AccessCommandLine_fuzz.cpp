@@ -1,7 +1,7 @@
 // Command lines, -CMD texts and ProgIDs of any shape. The profile rewrite always ends with the
-// closing quote, one blank and the parsed rest, and opens its quote itself when the line names no
-// drive; the root prefixes are taken only in upper case; token expansion and the ProgID number
-// never read past their text, and the last token pass leaves none of its token behind.
+// closing quote, one blank and the parsed rest, and the new path always has its opening quote;
+// the root prefixes are taken only in upper case; token expansion and the ProgID number never
+// read past their text, and the last token pass leaves none of its token behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find(':') == std::string::npos) {
         Check(rewritten.rfind("\"C:\\Local\\", 0) == 0);
     }
+    // The new path is quoted on both sides: its file name holds no "\", so the last one before
+    // the closing quote ends the folder, and a quote stands right before the folder.
+    const std::string head = rewritten.substr(0, rewritten.size() - parsed.size() - 2);
+    const std::size_t lastBackslash = head.rfind('\\');
+    Check(lastBackslash != std::string::npos && lastBackslash >= 9);
+    Check(head.compare(lastBackslash - 9, 10, "\"C:\\Local\\") == 0);
 
     const CommandKey key = ParseCommandKey(line);
     Check(key.key.size() <= line.size());

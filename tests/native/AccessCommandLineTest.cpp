@@ -88,8 +88,16 @@ TEST(AccessCommandLine, WindowsProfile)
         {"\"Q:\\nothing\" /x", folder, "/x", "\"C:\\Users\\ann\\AppData\\Local\\\" /x"},
         // The folder could not be had.
         {"\"C:\\a\\b.mdb\"", "Failed", "", "\"Failed\\b.mdb\" "},
-        // ':' at position 1: everything before the drive letter is nothing.
-        {"C:\\a\\b.mdb", folder, "", "C:\\Users\\ann\\AppData\\Local\\b.mdb\" "},
+        // The drive letter unquoted at the start: nothing before it opens the quote, so the new
+        // path opens its own (the -WINDOWSPROFILE C:\db.mdb line of the launcher).
+        {"C:\\a\\b.mdb", folder, "", "\"C:\\Users\\ann\\AppData\\Local\\b.mdb\" "},
+        {"C:\\db.mdb", folder, "C:\\db.mdb", "\"C:\\Users\\ann\\AppData\\Local\\db.mdb\" C:\\db.mdb"},
+        // An unquoted path after other words, and a last ':' in a later switch: the new path
+        // still opens its quote, the words before it stay.
+        {"/excl D:\\x\\Y.mdb", folder, "", "/excl \"C:\\Users\\ann\\AppData\\Local\\y.mdb\" "},
+        {"\"C:\\a\\b.mdb\" /wrkgrp x:y", folder, "", "\"C:\\a\\b.mdb\" /wrkgrp \"C:\\Users\\ann\\AppData\\Local\\b.mdb\" "},
+        // A ':' at the very start names no drive: the new path still opens its quote.
+        {":b.mdb", folder, "", "\"C:\\Users\\ann\\AppData\\Local\\:b.mdb\" "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WindowsProfileCommandLine(c.commandLine, c.folder, c.parsed), c.result) << c.commandLine;
