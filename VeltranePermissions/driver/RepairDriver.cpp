@@ -49,9 +49,14 @@ void InitProgressBarClass()
     }
 }
 
-void RunAclCommandForKey(const std::string& key, RegistryRoot root)
+void RunAclCommandForKey(const std::string& key, RegistryRoot root, AclCommandRunner runCommand)
 {
-    RunAclCommand(AclCommandForKey(key, root));  // the outcome is nobody's to read
+    // Whatever is thrown fails this key alone: it must not unwind through the window procedure,
+    // which would end the program before the keys after this one, and not with 0.
+    try {
+        runCommand(AclCommandForKey(key, root));  // the outcome is nobody's to read
+    } catch (...) {
+    }
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ bool HidesProgress(const char* commandLine)
     return commandLine != nullptr && AclEqualsIgnoreCase(commandLine, "noprogress");
 }
 
-int RunRepairProgram(HINSTANCE instance, const char* commandLine)
+int RunRepairProgram(HINSTANCE instance, const char* commandLine, TimerSetter setTimer)
 {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
@@ -74,7 +79,7 @@ int RunRepairProgram(HINSTANCE instance, const char* commandLine)
     state.WindowTitle = LoadResourceText(instance, IDS_REPAIR_TITLE);
     state.WindowClassName = LoadResourceText(instance, IDS_REPAIR_CLASS);
     RegisterRepairWindowClass(instance);
-    if (!CreateRepairWindow(instance)) {
+    if (!CreateRepairWindow(instance, setTimer)) {
         return 0;
     }
     const HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_REPAIR_ACCELERATORS));
@@ -104,7 +109,7 @@ ATOM RegisterRepairWindowClass(HINSTANCE instance)
     return RegisterClassExA(&windowClass);
 }
 
-bool CreateRepairWindow(HINSTANCE instance)
+bool CreateRepairWindow(HINSTANCE instance, TimerSetter setTimer)
 {
     state.Instance = instance;
     InitProgressBarClass();
@@ -114,7 +119,11 @@ bool CreateRepairWindow(HINSTANCE instance)
     if (window == nullptr) {
         return false;
     }
-    SetTimer(window, RepairTimerId, RepairTimerPeriodMs, nullptr);
+    if (setTimer(window, RepairTimerId, RepairTimerPeriodMs, nullptr) == 0) {
+        // Nothing else would ever end the wait for it, and the launcher waits for this program.
+        DestroyWindow(window);
+        return false;
+    }
     return true;
 }
 
@@ -160,7 +169,7 @@ INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lP
     }
 }
 
-void RepairRegistryKeys()
+void RepairRegistryKeys(AclCommandRunner runCommand)
 {
     const std::vector<RepairTarget> targets = RepairTargetsFromTable();
     std::size_t classesRootCount = 0;
@@ -179,7 +188,7 @@ void RepairRegistryKeys()
     }
     // The bar counts the class keys; the two machine keys follow while it stands full.
     for (const RepairTarget& target : targets) {
-        RunAclCommandForKey(target.key, target.root);
+        RunAclCommandForKey(target.key, target.root, runCommand);
         if (target.root == RegistryRoot::ClassesRoot && state.ShowProgress != 0 && bar != nullptr) {
             SendMessageA(bar, PBM_STEPIT, 0, 0);
         }
