@@ -285,7 +285,7 @@ TEST(CommandLine, SecFileWithAndWithoutQuorbel)
 }
 
 // -WINDOWSPROFILE: the database path moves into the local application-data folder and stays one
-// quoted argument, also when the command line names no drive.
+// quoted argument, also when the command line names no drive or starts with an unquoted one.
 TEST(CommandLine, WindowsProfileKeepsThePathOneArgument)
 {
     LaunchWorld world(ShippedEdition());
@@ -301,6 +301,7 @@ TEST(CommandLine, WindowsProfileKeepsThePathOneArgument)
     } cases[] = {
         {"\"C:\\Apps\\Orders.MDB\" /runtime", "\"" + std::string(local) + "\\orders.mdb\" \"C:\\Apps\\Orders.MDB\" /runtime"},
         {"\"Data\\Orders.MDB\" /runtime", "\"" + std::string(local) + "\\orders.mdb\" \"Data\\Orders.MDB\" /runtime"},
+        {"C:\\Apps\\Orders.MDB /runtime", "\"" + std::string(local) + "\\orders.mdb\" C:\\Apps\\Orders.MDB /runtime"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
