@@ -68,8 +68,10 @@ int LauncherApp::Run()
     }
     // A WM_QUIT from outside can end the loop while the worker still runs.
     WaitForWorker();
-    if (!failure.empty()) {
-        throw std::runtime_error(failure);
+    // The launch's own reason says most; the window's stands when the launch had none.
+    const std::string& reason = workerFailure.empty() ? failure : workerFailure;
+    if (!reason.empty()) {
+        throw std::runtime_error(reason);
     }
     return result == -1 ? -1 : static_cast<int>(message.wParam);
 }
@@ -238,6 +240,6 @@ void LauncherApp::RunWorker()
     // The launch ended early, having put back what it changed on its way out: end the run as a
     // failure.
     log->Write("Unexpected error: " + error);
-    failure = error;
+    workerFailure = error;
     PostMessageA(window, WM_CLOSE, 0, 0);
 }

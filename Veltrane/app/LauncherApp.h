@@ -64,7 +64,9 @@ private:
     bool classRegistered = false;
     // A WM_CLOSE that arrived while the worker still ran: the window closes once it has ended.
     bool closePending = false;
-    // Why the run could not finish; written by the worker before it ends or by the window
-    // before the loop ends, read after the worker has ended.
+    // Why the run could not finish, one owner each: the window's reason is written and read on
+    // the user-interface thread only; the worker's is written by the worker alone, before it
+    // ends, and read only once it has ended.
     std::string failure;
+    std::string workerFailure;
 };
