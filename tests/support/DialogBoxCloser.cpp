@@ -28,8 +28,6 @@ void DialogBoxCloser::CloseBoxes()
 {
     for (HWND box : FindMessageBoxes(GetCurrentProcessId())) {
         if (seen.insert(box).second) {
-            // Give the box a moment to get its controls before it is read.
-            Sleep(50);
             MessageBoxRecord record = ReadMessageBox(box);
             if (onBox) {
                 onBox(record);

@@ -75,6 +75,10 @@ std::vector<HWND> FindMessageBoxes(DWORD processId)
 
 MessageBoxRecord ReadMessageBox(HWND box)
 {
+    // A box can show while its thread still fills it in. A sent message is handled only once that
+    // thread waits in the box's message loop, when the box is complete.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
     MessageBoxRecord record;
     record.caption = WindowText(box);
     for (HWND child : Children(box)) {
@@ -150,8 +154,6 @@ RunResult RunProgram(const RunOptions& options)
             if (answered.count(box)) {
                 continue;
             }
-            // Give the box a moment to get its controls before it is read.
-            Sleep(100);
             MessageBoxRecord record = ReadMessageBox(box);
             const BoxAnswer answer = options.answer ? options.answer(record) : BoxAnswer::Ok;
             result.boxes.push_back(std::move(record));

@@ -40,6 +40,7 @@ RunResult RunProgram(const RunOptions& options);
 
 // The message boxes (dialogs of class "#32770") that a process shows right now.
 std::vector<HWND> FindMessageBoxes(DWORD processId);
+// Reads a box once its thread has finished making it (waits for that, within a time limit).
 MessageBoxRecord ReadMessageBox(HWND box);
 // Presses the button of the answer, or the first button when the box has no such button.
 void AnswerMessageBox(HWND box, BoxAnswer answer);

@@ -170,13 +170,13 @@ TEST_P(LaunchEndToEnd, ObjectLibraryRule)
 
 // A short wait: the values go back while Access still runs, and Access keeps running after the
 // launcher has ended. -WAITFORACCESSTOCLOSE keeps the launcher until Access ends, the values
-// already back.
+// already back. The first Access lives until the test ends it, so that it outlives the launcher
+// however slow the machine; the second ends by itself.
 TEST_P(LaunchEndToEnd, ShortWaitAndWaitingForAccessToClose)
 {
     const std::string full = world.InstallStandIn("Full");
     world.RegisterFullInstall(full);
     WriteString(CurVer, "Access.Application.14");
-    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "4000");
 
     bool sawPrepared = false;
     bool backWhileAccessRan = false;
@@ -188,16 +188,16 @@ TEST_P(LaunchEndToEnd, ShortWaitAndWaitingForAccessToClose)
             backWhileAccessRan = true;
         }
     };
-    DWORD started = GetTickCount();
     RunResult result = world.Run("-WAIT=300 db.mdb", {}, watch);
+    EXPECT_FALSE(result.timedOut) << "the launcher waited for Access";
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_LT(GetTickCount() - started, 3500u);
     EXPECT_TRUE(LaunchWorld::StandInRunning()) << "Access outlives the launcher";
     EXPECT_EQ(Describe(ReadRaw(CurVer)), "REG_SZ \"Access.Application.14\"");
     EXPECT_EQ(LaunchWorld::EndStandIns(), 1);
 
+    world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "4000");
     sawPrepared = backWhileAccessRan = false;
-    started = GetTickCount();
+    const DWORD started = GetTickCount();
     result = world.Run("-WAIT=300 -WAITFORACCESSTOCLOSE db.mdb", {}, watch);
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_GE(GetTickCount() - started, 3500u);
@@ -227,14 +227,28 @@ TEST_P(LaunchEndToEnd, NoWaitForAccessThatNeverStarted)
 }
 
 // Access ends before its window shows: the launcher notices at its next look and goes on.
+// Access ends when the test lets it, once the launcher's log shows its first look has been
+// made (a watch pass after the one that saw it), so the look that notices is the next one
+// however slowly Access started.
 TEST_P(LaunchEndToEnd, AccessEndingEarly)
 {
     const std::string full = world.InstallStandIn("Full");
     world.RegisterFullInstall(full);
     world.StandIn("STANDIN_ACCESS_MODE", "exit");
-    world.StandIn("STANDIN_ACCESS_DELAY_MS", "300");
+    const std::string goName = "VeltraneTestAccessMayEnd";
+    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
+    ASSERT_NE(go, nullptr);
+    world.StandIn("STANDIN_ACCESS_GO_EVENT", goName);
 
-    const RunResult result = world.Run("-LOGGING db.mdb");
+    bool firstLookSeen = false;
+    const RunResult result = world.Run("-LOGGING db.mdb", {}, [&](DWORD) {
+        if (firstLookSeen) {
+            SetEvent(go);
+        } else {
+            firstLookSeen = LaunchWorld::Log().find("Checking for process...") != std::string::npos;
+        }
+    });
+    CloseHandle(go);
 
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());

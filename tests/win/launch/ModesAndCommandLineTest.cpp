@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LaunchWorld.h"
+#include "process/IsAccessRunning.h"
 #include "win32/RegKey.h"
 
 namespace {
@@ -65,7 +66,9 @@ std::vector<std::string> With(std::vector<std::string> lines, const std::vector<
     return lines;
 }
 
-// Starts the stand-in Access by itself, as a user would have started Access.
+// Starts the stand-in Access by itself, as a user would have started Access, and returns once
+// the launcher's own check sees it running: a process just made lists no module yet, and the
+// check goes by the name of its first one.
 PROCESS_INFORMATION StartStandIn(const std::string& executable)
 {
     STARTUPINFOA startup = {};
@@ -74,6 +77,11 @@ PROCESS_INFORMATION StartStandIn(const std::string& executable)
     std::string line = "\"" + executable + "\"";
     EXPECT_TRUE(CreateProcessA(executable.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (!IsAccessRunning() && GetTickCount64() < deadline) {
+        Sleep(10);
+    }
+    EXPECT_TRUE(IsAccessRunning()) << "the stand-in Access never showed as running";
     return process;
 }
 
@@ -99,7 +107,6 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
     DeleteValue({HKEY_CLASSES_ROOT, ".mdb", ""});
     const std::string standIn = world.InstallStandIn("Running");
     PROCESS_INFORMATION access = StartStandIn(standIn);
-    Sleep(500);
     DeleteFileA(LaunchWorld::LogPath().c_str());
     int boxes = 0;
     result = world.Run("-LOGGING -RESTORE", [&](const MessageBoxRecord&) {

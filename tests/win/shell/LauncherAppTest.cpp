@@ -103,18 +103,18 @@ TEST(LauncherApp, OutsideCloseAndForgedTimerWaitForTheLaunch)
         ++launches;
         SetEvent(launchStarted);
         WaitForSingleObject(mayFinish, 30000);
-        Sleep(200);
         finished = true;
         PostMessageA(context.window, WM_CLOSE, 0, 0);
     });
     std::thread outsider([&] {
         ASSERT_EQ(WaitForSingleObject(launchStarted, 30000), WAIT_OBJECT_0);
         HWND window = app.Window();
-        PostMessageA(window, WM_TIMER, 1, 0);
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        Sleep(300);
+        // Sent, not posted: each call returns once the window has handled the message, so the
+        // checks below see its effect without waiting for a guessed time.
+        SendMessageA(window, WM_TIMER, 1, 0);
+        SendMessageA(window, WM_CLOSE, 0, 0);
         EXPECT_TRUE(IsWindow(window)) << "the window must stay while the launch runs";
-        PostMessageA(window, WM_TIMER, 1, 0);
+        SendMessageA(window, WM_TIMER, 1, 0);
         SetEvent(mayFinish);
     });
     EXPECT_EQ(app.Run(), 0);
