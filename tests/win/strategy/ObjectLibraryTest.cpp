@@ -55,7 +55,8 @@ void ExpectRepairBox(const MessageBoxRecord& box, const std::string& text)
     EXPECT_EQ(box.caption, "Registry Error");
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.buttons, (std::vector<std::string>{"&Yes", "&No"}));
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(box.icon, "warning");
+    EXPECT_EQ(box.defaultButton, "&Yes");
 }
 
 struct ObjectLibraryCase {

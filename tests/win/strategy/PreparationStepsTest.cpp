@@ -337,3 +337,26 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
     }
     ClearPreparedKeys();
 }
+
+// Neither a runtime nor a full installation of the edition: a warning with nothing but OK, shown
+// before anything is prepared. The box is read in this process, where its icon can be told.
+TEST(LaunchRoad, NothingFoundIsAWarningWithOnlyOk)
+{
+    ClearPreparedKeys();
+    CommandLineOptions options;
+    options.parsedCommandLine = "db.mdb";
+    RecordingLog log(RecordingLog::Off);
+    const auto strategy = CreateStrategy(2007, &log, nullptr, &options);
+    std::vector<MessageBoxRecord> boxes;
+    {
+        const BoxAnswerer answerer(BoxAnswer::Ok);
+        strategy->PerformLaunch();
+        boxes = answerer.Boxes();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Veltrane Warning");
+    EXPECT_EQ(boxes[0].icon, "warning");
+    EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(boxes[0].defaultButton, "OK");
+    EXPECT_EQ(std::find(log.Lines().begin(), log.Lines().end(), "Saving default registry settings"), log.Lines().end());
+}
