@@ -118,7 +118,8 @@ TEST(ObjectLibrary, ChecksRegistersAndOffersTheRepair)
             SetText(HKEY_CLASSES_ROOT, Win32Key, "", registered);
         }
         RecordingLog log(RecordingLog::Off);
-        const CommandLineOptions options;
+        CommandLineOptions options;
+        options.noProgress = true;  // for -OPENKEYS only: the repair offer always shows progress
         TestEdition edition(&log, &options, 2007);
         const PermissionsStarts starts;
         bool result = false;

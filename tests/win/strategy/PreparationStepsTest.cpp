@@ -360,3 +360,31 @@ TEST(LaunchRoad, NothingFoundIsAWarningWithOnlyOk)
     EXPECT_EQ(boxes[0].defaultButton, "OK");
     EXPECT_EQ(std::find(log.Lines().begin(), log.Lines().end(), "Saving default registry settings"), log.Lines().end());
 }
+
+// The title that the repair offer names comes from the key of -CMD: its "TitleBar", also an empty
+// one, or the generic name when there is none.
+TEST(AccessCommandLine, TitleComesFromTheCommandKey)
+{
+    const std::string key = "Software\\VeltraneTests\\Titled";
+    const struct {
+        const char* titleBar;  // nullptr: no value
+        const char* title;
+    } cases[] = {{"Orders", "Orders"}, {"", ""}, {nullptr, "The application"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        DeleteTree(HKEY_CURRENT_USER, key);
+        SetText(HKEY_CURRENT_USER, key, "CmdLine", "orders.mdb");
+        if (c.titleBar) {
+            SetText(HKEY_CURRENT_USER, key + "\\Run-Time Options", "TitleBar", c.titleBar);
+        }
+        CommandLineOptions options;
+        options.cmdKey = "\"HKCU\\" + key + "\"";
+        options.parsedCommandLine = "/x";
+        RecordingLog log(RecordingLog::Off);
+        TestEdition edition(&log, &options, 2007);
+        edition.ReadCommandLineAndTitle();
+        EXPECT_EQ(edition.title, c.title);
+        EXPECT_EQ(edition.accessCommandLine, "orders.mdb /x");
+    }
+    DeleteTree(HKEY_CURRENT_USER, key);
+}
