@@ -64,6 +64,28 @@ int AnswerId(BoxAnswer answer)
     return IDOK;
 }
 
+// The system's box icons are shared icons: LoadIcon gives the very handle that a box of this
+// process shows.
+std::string IconName(HWND box, HICON shown)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(box, &owner);
+    if (owner != GetCurrentProcessId()) {
+        return "unknown";
+    }
+    const struct {
+        LPCSTR id;
+        const char* name;
+    } icons[] = {{IDI_WARNING, "warning"}, {IDI_QUESTION, "question"}, {IDI_INFORMATION, "information"},
+                 {IDI_ERROR, "error"}};
+    for (const auto& icon : icons) {
+        if (LoadIconA(nullptr, icon.id) == shown) {
+            return icon.name;
+        }
+    }
+    return "other";
+}
+
 }  // namespace
 
 std::vector<HWND> FindMessageBoxes(DWORD processId)
@@ -89,9 +111,24 @@ MessageBoxRecord ReadMessageBox(HWND box)
             if (GetDlgCtrlID(child) == 0xFFFF) {
                 record.text = WindowText(child);
             }
-            if (SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+            const auto shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+            if (shown != nullptr) {
                 record.hasIcon = true;
+                record.icon = IconName(box, shown);
             }
+        }
+    }
+    // Every message box has a default button, drawn as the default push button; a box just shown
+    // may not have chosen it yet. (The dialog's DM_GETDEFID is no help: Wine leaves it on OK.)
+    for (int tries = 0; record.defaultButton.empty() && tries < 100 && IsWindow(box); ++tries) {
+        for (HWND child : Children(box)) {
+            if (ClassName(child) == "Button" &&
+                (static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                record.defaultButton = WindowText(child);
+            }
+        }
+        if (record.defaultButton.empty()) {
+            Sleep(20);
         }
     }
     return record;

@@ -12,6 +12,13 @@ struct MessageBoxRecord {
     std::string text;
     std::vector<std::string> buttons;  // button texts in window order, e.g. "OK", "&Yes", "&No"
     bool hasIcon = false;
+    // Which of the system's box icons it shows: "warning", "question", "information", "error",
+    // "" for none, "other" for an icon that is none of them. Only a box of the test's own process
+    // tells: Wine gives each process its own handles of the system icons, so another process's
+    // icon reads "unknown".
+    std::string icon;
+    // The text of the default button (the one Enter presses), "" when there is none.
+    std::string defaultButton;
 };
 
 enum class BoxAnswer { Ok, Yes, No, Cancel };

@@ -133,7 +133,10 @@ TEST_P(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
         EXPECT_EQ(writeBacks, 1u) << log;
         EXPECT_EQ(accessRanOn, row.behaviour == "outlives -WAIT");
         if (row.behaviour == "window never") {
-            EXPECT_TRUE(LinesInOrder(log, {"Couldn't find main window of process after 60 tries. Killing process and exiting.",
+            // Access 2003 and later get longer to show their window.
+            const std::string tries = world.edition().year >= 2003 ? "60" : "30";
+            EXPECT_TRUE(LinesInOrder(log, {"Couldn't find main window of process after " + tries +
+                                               " tries. Killing process and exiting.",
                                            "Timed Out - main Access window not found!", "Restoring registry keys"}));
         }
         if (row.closeFromOutside) {
@@ -173,7 +176,8 @@ TEST_P(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
     std::fflush(stdout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FaultMatrix, ::testing::Values(ShippedEdition(), EditionLauncher(2003)),
+INSTANTIATE_TEST_SUITE_P(Editions, FaultMatrix,
+                         ::testing::Values(ShippedEdition(), EditionLauncher(2003), EditionLauncher(2002)),
                          [](const auto& info) { return std::to_string(info.param.year); });
 
 }  // namespace

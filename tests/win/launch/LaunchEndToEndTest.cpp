@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "LaunchWorld.h"
+#include "win32/RegKey.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -38,6 +40,11 @@ TEST_P(LaunchEndToEnd, FullLaunchPreparesTheRegistryForAccessAndPutsItBack)
     WriteString({HKEY_CURRENT_USER, std::string(AppKey) + "\\Run-Time Options", "TitleBar"}, "Orders");
     world.WatchValues({CurVerEntry});
     world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "1500");
+    // Old Access editions' DDE commands, which would make Windows talk to the wrong Access.
+    for (const char* progId : {"Access.Application.8", "Access.Application.9", "Access.Application.10",
+                               "Access.Application.11"}) {
+        WriteString({HKEY_CLASSES_ROOT, std::string(progId) + "\\shell\\open\\ddeexec\\Application", ""}, "MSAccess");
+    }
     const std::vector<ValueName> captured = CapturedValues(world.edition().year);
     const Snapshot before = Export(captured);
 
@@ -56,6 +63,20 @@ TEST_P(LaunchEndToEnd, FullLaunchPreparesTheRegistryForAccessAndPutsItBack)
     EXPECT_FALSE(LaunchWorld::StandInRunning()) << "-WAIT=0 waits for Access to end";
 
     EXPECT_EQ(Differences(captured, before, Export(captured)), std::vector<std::string>{});
+    // What the launch prepares outside the captured values stays so.
+    for (const char* filter : {"GIF", "JPEG", "PICT", "TIFF"}) {
+        const std::string key = std::string("Software\\Microsoft\\Shared Tools\\Graphics Filters\\Import\\") + filter + "\\Options";
+        EXPECT_EQ(Describe(ReadRaw({HKEY_CURRENT_USER, key, "ShowProgressDialog"})), "REG_SZ \"No\"") << filter;
+    }
+    EXPECT_EQ(Describe(ReadRaw({HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Access", "UserData"})),
+              "REG_DWORD 1");
+    for (const char* progId : {"Access.Application.8", "Access.Application.9", "Access.Application.10",
+                               "Access.Application.11"}) {
+        RegKey ddeExec;
+        EXPECT_EQ(ddeExec.Open(HKEY_CLASSES_ROOT, (std::string(progId) + "\\shell\\open\\ddeexec").c_str(), KEY_READ),
+                  ERROR_FILE_NOT_FOUND)
+            << progId;
+    }
     EXPECT_TRUE(LinesInOrder(world.Log(), {
         "Have command line from registry: \"%APPDATA%\\Orders.mdb\" /runtime",
         "Plus parsed command line: /cmd go",
@@ -85,12 +106,13 @@ TEST_P(LaunchEndToEnd, OnlyTheFullInstallationIsStartedWhenThereIsNoRuntime)
     world.WatchValues({});
     world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
 
-    const RunResult result = world.Run("-LOGGING -WAIT=0 db.mdb");
+    const RunResult result = world.Run("-LOGGING -MIN -WAIT=0 db.mdb");
 
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());
     ASSERT_TRUE(world.Record());
     EXPECT_EQ(world.Record()->commandLine, "\"" + full + "\" db.mdb");
+    EXPECT_EQ(world.Record()->show, SW_SHOWMINIMIZED);
     EXPECT_TRUE(LinesInOrder(world.Log(), {"Using only parsed command line (no registry): db.mdb",
                                            "No registry title. Making it generic",
                                            " does not exist.  Will try full version instead!",
@@ -113,7 +135,9 @@ TEST_P(LaunchEndToEnd, NeitherInstallationFoundShowsTheWarningAndChangesNothing)
     EXPECT_EQ(result.boxes[0].text, "Unable to find the Access " + Year(world) + " runtime or full install.\n" +
                                         "The most likely cause is that the " + Year(world) +
                                         " Runtime installer failed to install properly.");
-    EXPECT_TRUE(result.boxes[0].hasIcon);
+    EXPECT_TRUE(result.boxes[0].hasIcon);  // which one, the road's own test tells
+    EXPECT_EQ(result.boxes[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(result.boxes[0].defaultButton, "OK");
     EXPECT_EQ(Differences(captured, before, Export(captured)), std::vector<std::string>{});
     EXPECT_FALSE(ReadRaw(userData).Exists()) << "no preparation step ran";
     const std::string log = world.Log();
@@ -137,10 +161,21 @@ TEST_P(LaunchEndToEnd, ObjectLibraryRule)
     const std::string full = world.InstallStandIn("Full");
     world.RegisterFullInstall(full);
     world.StandIn("STANDIN_ACCESS_LIFETIME_MS", "0");
+    // Access registers its own class as it starts; the window waits until that is done.
+    const std::string goEvent = "VeltraneTestsObjectLibraryRuleGo";
+    const KernelHandle go(CreateEventA(nullptr, TRUE, FALSE, goEvent.c_str()));
+    ASSERT_TRUE(go);
+    world.StandIn("STANDIN_ACCESS_GO_EVENT", goEvent);
+    const ValueName libraryName{HKEY_CLASSES_ROOT, "TypeLib\\{4AFFC9A0-5F99-101B-AF4E-00AA003F0F07}\\9.0", ""};
+    const std::string libraryNameEntry = "HKCR\\TypeLib\\{4AFFC9A0-5F99-101B-AF4E-00AA003F0F07}\\9.0|";
+    world.WatchValues({libraryNameEntry});
+    const ValueName accessClass{HKEY_CLASSES_ROOT, "Access.Application\\CLSID", ""};
     const std::string own = "Access.Application." + std::to_string(after);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before ? c.before : "(no CurVer)");
         DeleteFileA(LaunchWorld::LogPath().c_str());
+        DeleteFileA(world.RecordPath().c_str());
+        ResetEvent(go.Get());
         if (c.before) {
             WriteString(CurVer, c.before);
         } else {
@@ -148,19 +183,34 @@ TEST_P(LaunchEndToEnd, ObjectLibraryRule)
         }
         const ValueName library{HKEY_CLASSES_ROOT, "TypeLib\\{4AFFC9A0-5F99-101B-AF4E-00AA003F0F07}\\9.0\\0\\win32", ""};
         WriteString(library, "C:\\Old\\MSACC.OLB");
+        WriteString(libraryName, "Old object library");
+        WriteString(accessClass, "{00000000-0000-0000-0000-0000000000AA}");
 
-        const RunResult result = world.Run("-LOGGING -WAIT=0 db.mdb");
+        const RunResult result = world.Run("-LOGGING -WAIT=0 db.mdb", {}, [&](DWORD) {
+            if (WaitForSingleObject(go.Get(), 0) == WAIT_TIMEOUT && world.Record()) {
+                WriteString(accessClass, "{00000000-0000-0000-0000-0000000000BB}");
+                SetEvent(go.Get());
+            }
+        });
 
         EXPECT_EQ(result.exitCode, 0u);
         const std::string log = world.Log();
         EXPECT_EQ(log.find("\nNot setting back object library\r\n") != std::string::npos, c.kept) << log;
         const RawValue curVer = ReadRaw(CurVer);
+        const auto record = world.Record();
+        ASSERT_TRUE(record) << log;
+        const std::string registeredName = record->values.at(libraryNameEntry).data;
+        ASSERT_NE(registeredName, "Old object library") << "Prepare registers the object library anew";
         if (c.kept) {
             EXPECT_EQ(Describe(curVer), "REG_SZ \"" + own + "\"");
             EXPECT_EQ(Describe(ReadRaw(library)), "REG_SZ \"" + LaunchWorld::Root() + "\\Full\\MSACC.OLB\"");
+            EXPECT_EQ(Describe(ReadRaw(libraryName)), "REG_SZ \"" + registeredName + "\"");
+            EXPECT_EQ(Describe(ReadRaw(accessClass)), "REG_SZ \"{00000000-0000-0000-0000-0000000000BB}\"");
         } else if (c.before) {
             EXPECT_EQ(Describe(curVer), std::string("REG_SZ \"") + c.before + "\"");
             EXPECT_EQ(Describe(ReadRaw(library)), "REG_SZ \"C:\\Old\\MSACC.OLB\"");
+            EXPECT_EQ(Describe(ReadRaw(libraryName)), "REG_SZ \"Old object library\"");
+            EXPECT_EQ(Describe(ReadRaw(accessClass)), "REG_SZ \"{00000000-0000-0000-0000-0000000000AA}\"");
         } else {
             // Not there before, made by Prepare: it stays.
             EXPECT_EQ(Describe(curVer), "REG_SZ \"" + own + "\"");

@@ -109,8 +109,12 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
     PROCESS_INFORMATION access = StartStandIn(standIn);
     DeleteFileA(LaunchWorld::LogPath().c_str());
     int boxes = 0;
+    std::vector<std::string> differencesAtFirstBox;
     result = world.Run("-LOGGING -RESTORE", [&](const MessageBoxRecord&) {
-        if (++boxes == 2) {
+        if (++boxes == 1) {
+            differencesAtFirstBox = Differences(captured, before, Export(captured));
+        }
+        if (boxes == 2) {
             TerminateProcess(access.hProcess, 0);
             WaitForSingleObject(access.hProcess, 10000);
         }
@@ -127,6 +131,7 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
         EXPECT_FALSE(box.hasIcon);
         EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
     }
+    EXPECT_EQ(differencesAtFirstBox, std::vector<std::string>{}) << "the values are back before the box asks";
     EXPECT_EQ(Differences(captured, before, Export(captured)), std::vector<std::string>{});
     EXPECT_FALSE(Exists(CaptureFile()));
     EXPECT_TRUE(LinesInOrder(world.Log(), With({"-restore"}, ExitLines)));
@@ -157,16 +162,30 @@ TEST(Modes, AllOneShotModesTogether)
     EXPECT_FALSE(world.Record()) << "Access is not started";
 
     const std::string locationsKey = "Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations";
-    RegKey locations;
-    ASSERT_EQ(locations.Open(HKEY_CURRENT_USER, locationsKey.c_str(), KEY_READ), ERROR_SUCCESS);
-    std::vector<std::string> names;
-    EXPECT_EQ(locations.SubKeyNames(names), ERROR_SUCCESS);
-    bool found = false;
-    for (const std::string& name : names) {
-        const RawValue path = ReadRaw({HKEY_CURRENT_USER, locationsKey + "\\" + name, "Path"});
-        found = found || Describe(path).find("C:\\Trusted Place") != std::string::npos;
-    }
-    EXPECT_TRUE(found);
+    // The location of a folder: its subkey, "" when there is none.
+    const auto locationOf = [&](const std::string& folder) {
+        RegKey locations;
+        EXPECT_EQ(locations.Open(HKEY_CURRENT_USER, locationsKey.c_str(), KEY_READ), ERROR_SUCCESS);
+        std::vector<std::string> names;
+        EXPECT_EQ(locations.SubKeyNames(names), ERROR_SUCCESS);
+        for (const std::string& name : names) {
+            const RawValue path = ReadRaw({HKEY_CURRENT_USER, locationsKey + "\\" + name, "Path"});
+            if (Describe(path) == "REG_SZ \"" + folder + "\"") {
+                return locationsKey + "\\" + name;
+            }
+        }
+        return std::string();
+    };
+    const std::string location = locationOf("C:\\Trusted Place\\");
+    ASSERT_FALSE(location.empty());
+    EXPECT_FALSE(ReadRaw({HKEY_CURRENT_USER, location, "AllowSubfolders"}).Exists()) << "no -SUBFOLDERS";
+
+    // With -SUBFOLDERS the folder's subfolders are trusted too.
+    const RunResult withSubfolders = world.Run("-SUBFOLDERS -TRUSTEDFOLDER=\"C:\\Whole Tree\" db.mdb");
+    EXPECT_EQ(withSubfolders.exitCode, 0u);
+    const std::string tree = locationOf("C:\\Whole Tree\\");
+    ASSERT_FALSE(tree.empty());
+    EXPECT_EQ(Describe(ReadRaw({HKEY_CURRENT_USER, tree, "AllowSubfolders"})), "REG_DWORD 1");
 }
 
 // -OPENKEYS alone ends the run, also for 2003, and also on Windows NT 4 where it repairs nothing;

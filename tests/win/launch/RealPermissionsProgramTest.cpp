@@ -137,6 +137,7 @@ TEST_F(RealPermissionsProgram, RepairOfferAcceptedRunsTheRealProgram)
     ASSERT_FALSE(result.boxes.empty()) << world.Log();
     EXPECT_EQ(result.boxes[0].caption, "Registry Error");
     EXPECT_EQ(result.boxes[0].buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    EXPECT_EQ(result.boxes[0].defaultButton, "&Yes");
     EXPECT_TRUE(LinesInOrder(world.Log(), {"Set string: HKEY_CLASSES_ROOT - 'Access.Application\\CurVer' / '' -> 'Access.Application.12'",
                                            "2007 - Permissions have been repaired.", "Restoring registry keys"}));
     EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, PlantedKeys[0]), Repaired);

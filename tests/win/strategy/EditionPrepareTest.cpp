@@ -30,15 +30,25 @@ struct Edition {
     const char* officeFolder;
     const char* lastAccessInstall;
     const char* mdbDefault;  // the .mdb association the prefix starts with
+    bool subfolders;         // -SUBFOLDERS
+    const char* steps;       // Prepare's steps as its log shows them, in order
 };
 
 const Edition Editions[] = {
-    {2002, "02", "Access.Application.10", "10.0", "Office10", "", "ACCESS.APPLICATION.10"},
-    {2003, "03", "Access.Application.11", "11.0", "Office11", "11", "Access.MDBFile"},
-    {2007, "07", "Access.Application.12", "12.0", "OFFICE12", "12", "Access.Application.12"},
-    {2010, "10", "Access.Application.14", "14.0", "OFFICE14", "14", "Access.Application.14"},
-    {2013, "13", "Access.Application.15", "15.0", "OFFICE15", "15", "Access.MDBFile"},
-    {2016, "16", "Access.Application.16", "16.0", "OFFICE16", "16", ""},
+    {2002, "02", "Access.Application.10", "10.0", "Office10", "", "ACCESS.APPLICATION.10", true,
+     "object library, CurVer, Office type library, Ignore DDE"},
+    {2003, "03", "Access.Application.11", "11.0", "Office11", "11", "Access.MDBFile", true,
+     "last install, object library, CurVer, Office type library, HTML commands, security level, Ignore DDE"},
+    {2007, "07", "Access.Application.12", "12.0", "OFFICE12", "12", "Access.Application.12", true,
+     "language, last install, ACE core, object library, CurVer, database folder trusted, Access folder trusted, "
+     "HTML commands, COM servers"},
+    {2010, "10", "Access.Application.14", "14.0", "OFFICE14", "14", "Access.Application.14", false,
+     "language, last install, ACE core, object library, CurVer, database folder trusted, first-run flag, "
+     "COM servers"},
+    {2013, "13", "Access.Application.15", "15.0", "OFFICE15", "15", "Access.MDBFile", true,
+     "language, last install, object library, CurVer, database folder trusted, first-run flag, COM servers"},
+    {2016, "16", "Access.Application.16", "16.0", "OFFICE16", "16", "", false,
+     "language, last install, object library, CurVer, database folder trusted, first-run flag, COM servers"},
 };
 
 // In keys and data: {A} the Access folder, {C} the common files folder, {S} the edition's Office
@@ -48,6 +58,9 @@ struct Write {
     const char* entry;  // "ROOT\key|value name"
     const char* data;
 };
+
+// The COM server that only 2016's prefix has.
+#define MissingServer "{65BCBEE4-7728-41A0-97BE-14E1CAE36AAE}"
 
 #define CLSID_ROW(clsid, server, data) \
     {"07 10 13 16", "HKLM\\SOFTWARE\\Classes\\CLSID\\" clsid "\\" server "|", data}
@@ -85,7 +98,8 @@ const Write Writes[] = {
      "REG_SZ:{S}\\ACECORE.DLL"},
     {"07 10 13 16", "HKCU\\Software\\Microsoft\\Office\\{O}\\Access\\Security\\Trusted Locations\\<c:/data files/>|Path",
      "REG_SZ:c:\\data files\\"},
-    {"07 10 13 16",
+    // Only with -SUBFOLDERS.
+    {"07 13",
      "HKCU\\Software\\Microsoft\\Office\\{O}\\Access\\Security\\Trusted Locations\\<c:/data files/>|AllowSubfolders",
      "REG_DWORD:1"},
     // Utility.accda lies in the Access folder: 2007 trusts that folder too.
@@ -94,9 +108,11 @@ const Write Writes[] = {
     {"07", "HKCU\\Software\\Microsoft\\Office\\{O}\\Access\\Security\\Trusted Locations\\<{a}/>|AllowSubfolders",
      "REG_DWORD:1"},
     {"10 13 16", "HKCU\\Software\\Microsoft\\Office\\{O}\\Common\\General|ShownFirstRunOptIn", "REG_DWORD:1"},
-    // The COM servers whose keys exist; the prefix lacks {65BCBEE4-...}, which stays missing.
+    // The COM servers whose keys exist; but for 2016 the prefix lacks {65BCBEE4-...}, which stays
+    // missing.
     CLSID_ROW("{252BFDA2-4B21-4872-ABA3-043945949BF8}", "InprocServer32", "REG_SZ:{A}\\STSLIST.DLL"),
     CLSID_ROW("{3B83A43E-3F73-4A35-BC00-E5726F517DBF}", "InprocServer32", "REG_SZ:{A}\\STSLIST.DLL"),
+    {"16", "HKLM\\SOFTWARE\\Classes\\CLSID\\" MissingServer "\\InprocServer32|", "REG_SZ:{A}\\STSLIST.DLL"},
     CLSID_ROW("{2F7FC18E-292B-11D2-A795-DFAA798E9148}", "InprocServer32", "REG_SZ:{A}\\MSRTEDIT.DLL"),
     CLSID_ROW("{2F7FC18E-292B-11D2-A795-DFAA798E9148}", "ToolboxBitmap32", "REG_SZ:{A}\\MSRTEDIT.DLL, 101"),
     CLSID_ROW("{3BE786A0-0366-4F5C-9434-25CF162E475E}", "InprocServer32", "REG_SZ:{S}\\ACEOLEDB.DLL"),
@@ -187,14 +203,18 @@ void PreparePrefix(const Edition& edition)
     for (const char* key : ClsidServerKeys) {
         SetText(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Classes\\CLSID\\") + key, "", "old");
     }
-    DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID\\{65BCBEE4-7728-41A0-97BE-14E1CAE36AAE}");
+    if (edition.year == 2016) {
+        SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID\\" MissingServer "\\InprocServer32", "", "old");
+    } else {
+        DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID\\" MissingServer);
+    }
 }
 
-CommandLineOptions LaunchOptions()
+CommandLineOptions LaunchOptions(const Edition& edition)
 {
     CommandLineOptions options;
     options.languageId = 1033;
-    options.subfolders = true;
+    options.subfolders = edition.subfolders;
     options.parsedCommandLine = "\"C:\\Data Files\\Sales.accdb\" /runtime";
     return options;
 }
@@ -206,7 +226,7 @@ TEST(EditionPrepare, WritesExactlyTheEditionsValues)
     for (const Edition& edition : Editions) {
         SCOPED_TRACE(edition.year);
         PreparePrefix(edition);
-        const CommandLineOptions options = LaunchOptions();
+        const CommandLineOptions options = LaunchOptions(edition);
         RecordingLog log(RecordingLog::Off);
         const auto strategy = CreateStrategy(edition.year, &log, nullptr, &options);
         ASSERT_NE(strategy, nullptr);
@@ -239,7 +259,7 @@ TEST(EditionPrepare, LogsItsStepsInOrder)
 {
     const Edition& edition = Editions[2];  // 2007: every kind of line
     PreparePrefix(edition);
-    const CommandLineOptions options = LaunchOptions();
+    const CommandLineOptions options = LaunchOptions(edition);
     RecordingLog log(RecordingLog::Off);
     const auto strategy = CreateStrategy(2007, &log, nullptr, &options);
     strategy->Prepare(FilePath(InstallDir));
@@ -256,6 +276,63 @@ TEST(EditionPrepare, LogsItsStepsInOrder)
         "SetTrustedFolderLocation: Software\\Microsoft\\Office\\12.0\\Access\\Security\\Trusted Locations",
     };
     EXPECT_EQ(log.Lines(), expected);
+}
+
+// The step a line of Prepare's full log belongs to; "" for a line that goes on with the step
+// before it (the trusted-location lines).
+std::string StepOf(const std::string& line)
+{
+    const std::pair<const char*, const char*> marks[] = {
+        {"Trusted Locations", ""},
+        {"Making sure that: ", "database folder trusted"},
+        {"Making sure that executable dir: ", "Access folder trusted"},
+        {"LanguageResources", "language"},
+        {"LangCode", "language"},
+        {"LastAccessInstall", "last install"},
+        {"87FA5D886C9174D44BCEB5FA380DE229", "ACE core"},
+        {"MsAcc.olb", "object library"},
+        {"Registering dll:", "object library"},
+        {"{4AFFC9A0-5F99-101B-AF4E-00AA003F0F07}", "object library"},
+        {"Access.Application\\CurVer", "CurVer"},
+        {"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}", "Office type library"},
+        {"htmlfile", "HTML commands"},
+        {"11.0\\Access\\Security", "security level"},
+        {"'.mdb'", "Ignore DDE"},
+        {"Ignore DDE Requests", "Ignore DDE"},
+        {"ShownFirstRunOptIn", "first-run flag"},
+        {"\\CLSID\\", "COM servers"},
+    };
+    for (const auto& [mark, step] : marks) {
+        if (line.find(mark) != std::string::npos) {
+            return step;
+        }
+    }
+    return "(" + line + ")";
+}
+
+// Every edition's steps run in its own order, so that a step that throws leaves exactly the
+// later ones undone.
+TEST(EditionPrepare, EveryEditionRunsItsStepsInItsOrder)
+{
+    for (const Edition& edition : Editions) {
+        SCOPED_TRACE(edition.year);
+        PreparePrefix(edition);
+        const CommandLineOptions options = LaunchOptions(edition);
+        RecordingLog log(RecordingLog::On);
+        const BoxAnswerer answerer(BoxAnswer::No);
+        CreateStrategy(edition.year, &log, nullptr, &options)->Prepare(FilePath(InstallDir));
+        std::string steps;
+        std::string last;
+        for (const std::string& line : log.Lines()) {
+            const std::string step = StepOf(line);
+            if (!step.empty() && step != last) {
+                steps += (steps.empty() ? "" : ", ") + step;
+                last = step;
+            }
+        }
+        EXPECT_EQ(steps, edition.steps);
+        EXPECT_TRUE(answerer.Boxes().empty());
+    }
 }
 
 TEST(EditionPrepare, WithoutLanguageOrDatabaseThoseStepsAreSkipped)
@@ -279,6 +356,8 @@ TEST(EditionPrepare, WithoutLanguageOrDatabaseThoseStepsAreSkipped)
         for (const std::string& change : after.ChangesSince(before)) {
             EXPECT_EQ(change.find("LANGUAGERESOURCES"), std::string::npos) << change;
             EXPECT_EQ(change.find("DATA FILES"), std::string::npos) << change;
+            // Nor does a location trust subfolders that nobody asked for (2007's Access folder).
+            EXPECT_EQ(change.find("ALLOWSUBFOLDERS"), std::string::npos) << change;
         }
         for (const std::string& line : log.Lines()) {
             EXPECT_EQ(line.find("LangCode"), std::string::npos) << line;

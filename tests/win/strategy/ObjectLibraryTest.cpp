@@ -55,7 +55,8 @@ void ExpectRepairBox(const MessageBoxRecord& box, const std::string& text)
     EXPECT_EQ(box.caption, "Registry Error");
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.buttons, (std::vector<std::string>{"&Yes", "&No"}));
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(box.icon, "warning");
+    EXPECT_EQ(box.defaultButton, "&Yes");
 }
 
 struct ObjectLibraryCase {
@@ -117,7 +118,8 @@ TEST(ObjectLibrary, ChecksRegistersAndOffersTheRepair)
             SetText(HKEY_CLASSES_ROOT, Win32Key, "", registered);
         }
         RecordingLog log(RecordingLog::Off);
-        const CommandLineOptions options;
+        CommandLineOptions options;
+        options.noProgress = true;  // for -OPENKEYS only: the repair offer always shows progress
         TestEdition edition(&log, &options, 2007);
         const PermissionsStarts starts;
         bool result = false;

@@ -337,3 +337,54 @@ TEST(Access2002And2003, OfficeTypeLibraryOnlyWhenUnregisteredAndItsFileIsThere)
     }
     ClearPreparedKeys();
 }
+
+// Neither a runtime nor a full installation of the edition: a warning with nothing but OK, shown
+// before anything is prepared. The box is read in this process, where its icon can be told.
+TEST(LaunchRoad, NothingFoundIsAWarningWithOnlyOk)
+{
+    ClearPreparedKeys();
+    CommandLineOptions options;
+    options.parsedCommandLine = "db.mdb";
+    RecordingLog log(RecordingLog::Off);
+    const auto strategy = CreateStrategy(2007, &log, nullptr, &options);
+    std::vector<MessageBoxRecord> boxes;
+    {
+        const BoxAnswerer answerer(BoxAnswer::Ok);
+        strategy->PerformLaunch();
+        boxes = answerer.Boxes();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Veltrane Warning");
+    EXPECT_EQ(boxes[0].icon, "warning");
+    EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(boxes[0].defaultButton, "OK");
+    EXPECT_EQ(std::find(log.Lines().begin(), log.Lines().end(), "Saving default registry settings"), log.Lines().end());
+}
+
+// The title that the repair offer names comes from the key of -CMD: its "TitleBar", also an empty
+// one, or the generic name when there is none.
+TEST(AccessCommandLine, TitleComesFromTheCommandKey)
+{
+    const std::string key = "Software\\VeltraneTests\\Titled";
+    const struct {
+        const char* titleBar;  // nullptr: no value
+        const char* title;
+    } cases[] = {{"Orders", "Orders"}, {"", ""}, {nullptr, "The application"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        DeleteTree(HKEY_CURRENT_USER, key);
+        SetText(HKEY_CURRENT_USER, key, "CmdLine", "orders.mdb");
+        if (c.titleBar) {
+            SetText(HKEY_CURRENT_USER, key + "\\Run-Time Options", "TitleBar", c.titleBar);
+        }
+        CommandLineOptions options;
+        options.cmdKey = "\"HKCU\\" + key + "\"";
+        options.parsedCommandLine = "/x";
+        RecordingLog log(RecordingLog::Off);
+        TestEdition edition(&log, &options, 2007);
+        edition.ReadCommandLineAndTitle();
+        EXPECT_EQ(edition.title, c.title);
+        EXPECT_EQ(edition.accessCommandLine, "orders.mdb /x");
+    }
+    DeleteTree(HKEY_CURRENT_USER, key);
+}

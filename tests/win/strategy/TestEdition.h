@@ -18,8 +18,11 @@ public:
     std::string Prepare(const FilePath&) override { return ""; }
     void AfterRestore() override {}
 
+    using Veltrane::accessCommandLine;
     using Veltrane::osVersion;
+    using Veltrane::ReadCommandLineAndTitle;
     using Veltrane::savedValues;
+    using Veltrane::title;
 
 private:
     int year;
