@@ -275,6 +275,20 @@ TEST_F(Engine, TheDescriptorReadFallsBackWhenTheSizeProbeIsRefused)
     EXPECT_NE(sd.sacl, nullptr);
 }
 
+// The text a message DLL itself holds for `code`, read as data; empty when it has none.
+std::string MessageOfModule(const std::string& path, DWORD code)
+{
+    const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) {
+        return {};
+    }
+    char text[1024] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, module, code,
+                                        0, text, sizeof text, nullptr);
+    FreeLibrary(module);
+    return std::string(text, length);
+}
+
 TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
 {
     // A netmsg.dll in the current folder, made eligible for this program.
@@ -292,9 +306,14 @@ TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
     GetCurrentDirectoryA(sizeof previous, previous);
     SetCurrentDirectoryA(folder.c_str());
 
+    // The planted copy is loaded as data only, so its code never runs; what would show is its
+    // own text for 2102.
+    const std::string plantedText = "Planted text for network error 2102.\r\n";
+    EXPECT_EQ(MessageOfModule(planted, 2102), plantedText);
+
     CAclEngine engine;
     EXPECT_EQ(engine.GetOsErrorText(ERROR_ACCESS_DENIED), SystemErrorText(ERROR_ACCESS_DENIED));
-    engine.GetOsErrorText(2102);
+    EXPECT_NE(engine.GetOsErrorText(2102), plantedText);
 
     SetCurrentDirectoryA(previous);
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\win_permissions.exe");
