@@ -89,6 +89,9 @@ TEST_F(Program, RepairsEveryTargetOfTheTableAndGoesOnPastFailures)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(run.progressShown);
+    EXPECT_EQ(run.windowClass, "VELTRANEPERMISSIONS");
+    EXPECT_EQ(run.windowTitle, "VeltranePermissions");
+    EXPECT_FALSE(run.windowShown);
 
     for (const std::string& path : DistinctTargetPaths()) {
         const std::string expected = path == "SOFTWARE\\Classes\\.ACCDA"   ? Denied
