@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,22 @@ public:
     {
         CreateDirectoryA(folder.c_str(), nullptr);
         file = folder + "\\starts.txt";
+        showFile = folder + "\\shows.txt";
         DeleteFileA(file.c_str());
+        DeleteFileA(showFile.c_str());
         SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", file.c_str());
+        SetEnvironmentVariableA("STANDIN_PERMISSIONS_SHOW", showFile.c_str());
     }
     ~StartRecord()
     {
         SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", nullptr);
+        SetEnvironmentVariableA("STANDIN_PERMISSIONS_SHOW", nullptr);
         DeleteFileA(file.c_str());
+        DeleteFileA(showFile.c_str());
     }
+
+    // The show command of each start, one line each.
+    std::string Shows() const { return ReadFileText(showFile); }
 
     std::vector<Start> Starts() const
     {
@@ -56,6 +65,7 @@ public:
 private:
     std::string folder;
     std::string file;
+    std::string showFile;
 };
 
 }  // namespace
@@ -78,6 +88,7 @@ TEST(PermissionsProgram, RunsItsOwnCopyWithExactlyItsCommandLineAndLeavesNothing
         const auto starts = record.Starts();
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].commandLine, c.commandLine);
+        EXPECT_EQ(record.Shows(), std::to_string(SW_SHOWNORMAL) + "\n");
         // A folder of its own, right under the temporary folder, that is gone again.
         const std::string& started = starts[0].programPath;
         EXPECT_TRUE(started.size() > 24 && started.substr(started.size() - 24) == "\\VeltranePermissions.exe")
@@ -145,4 +156,21 @@ TEST(PermissionsProgram, NobodyChangesTheExtractedProgramBeforeItHasRun)
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesA(ParentOf(path).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(FolderEntries(TempFolder()), before);
+}
+
+TEST(PermissionsProgram, AFileThatCannotBeMadeIsReportedWithItsPath)
+{
+    const std::string missing = "C:\\carrier-no-such-folder\\";
+    PermissionsProgram program(missing);
+    try {
+        program.Extract();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        const std::string start = "Couldn't create a file handle to: " + missing;
+        const std::string end = "\\VeltranePermissions.exe";
+        EXPECT_EQ(message.substr(0, start.size()), start);
+        EXPECT_TRUE(message.size() > end.size() && message.substr(message.size() - end.size()) == end) << message;
+    }
+    EXPECT_FALSE(program.Exists());
 }

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChildTest.h"
 #include "KeySecurity.h"
 #include "RawRegistry.h"
 #include "TestEnvironment.h"
@@ -233,6 +236,112 @@ TEST_F(Engine, PrivilegesAreOffAfterEachCommand)
     }
 }
 
+// Wine gives a program the Windows version set for its name when it starts, and privileges taken
+// out of a token stay out: these cases run in a child copy of this program, on a key planted here.
+const std::string RefusedKeyPlanted = "O:BAG:SYD:(A;;KA;;;BA)(D;;KR;;;AN)S:(AU;SA;KA;;;WD)";
+
+TEST_F(Engine, RefusalsSeenInAProcessOfItsOwn)
+{
+    // No version: the prefix's own, with the privileges taken away in the child, which then
+    // repairs the DACL alone.
+    for (const std::string version : {"nt40", "win98", ""}) {
+        PlantKey(HKEY_LOCAL_MACHINE, Base + "\\REFUSED", RefusedKeyPlanted);
+        ChildTestRun run;
+        run.test = "EngineInChild.*";
+        run.windowsVersion = version;
+        const ChildTestResult child = RunChildTest(run);
+        EXPECT_EQ(child.exitCode, 0u) << version;
+        EXPECT_EQ(child.report, "ran\n") << version;
+        EXPECT_EQ(KeySddl(HKEY_LOCAL_MACHINE, Base + "\\REFUSED"),
+                  version.empty() ? "O:BAG:SYD:(A;CI;KA;;;BU)S:(AU;SA;KA;;;WD)" : RefusedKeyPlanted)
+            << version;
+    }
+}
+
+// Takes the privileges out of this process's token for good.
+void RemovePrivileges(const std::vector<const char*>& names)
+{
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+    for (const char* name : names) {
+        TOKEN_PRIVILEGES removal = {};
+        removal.PrivilegeCount = 1;
+        ASSERT_TRUE(LookupPrivilegeValueA(nullptr, name, &removal.Privileges[0].Luid)) << name;
+        removal.Privileges[0].Attributes = SE_PRIVILEGE_REMOVED;
+        EXPECT_TRUE(AdjustTokenPrivileges(token, FALSE, &removal, sizeof removal, nullptr, nullptr)) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << name;
+    }
+    CloseHandle(token);
+}
+
+// Owner, group and DACL as SDDL: what a process without SeSecurityPrivilege may read.
+std::string KeySddlWithoutSacl(const std::string& path)
+{
+    const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                       DACL_SECURITY_INFORMATION;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, READ_CONTROL, &key) != ERROR_SUCCESS) {
+        return "(cannot open " + path + ")";
+    }
+    DWORD size = 0;
+    RegGetKeySecurity(key, parts, nullptr, &size);
+    std::vector<BYTE> descriptor(size > 0 ? size : 1);
+    const LONG status = RegGetKeySecurity(key, parts, descriptor.data(), &size);
+    RegCloseKey(key);
+    char* text = nullptr;
+    if (status != ERROR_SUCCESS || !ConvertSecurityDescriptorToStringSecurityDescriptorA(
+                                       descriptor.data(), SDDL_REVISION_1, parts, &text, nullptr)) {
+        return "(cannot read " + path + ")";
+    }
+    const std::string sddl = text;
+    LocalFree(text);
+    return sddl;
+}
+
+// Run only in a child of Engine.RefusalsSeenInAProcessOfItsOwn.
+TEST(EngineInChild, RefusesOldWindowsAndReportsRefusedPrivileges)
+{
+    if (!IsChildProcess()) {
+        GTEST_SKIP() << "runs in a child of Engine.RefusalsSeenInAProcessOfItsOwn";
+    }
+    const std::string fail = "\nAclEngine finished with error(s): ";
+    if (!ChildWindowsVersion().empty()) {
+        // Not NT, or NT 4: the engine stops before it touches anything.
+        const EngineRun run = RunRecorded(RepairCommand("REFUSED"));
+        EXPECT_EQ(run.result, 37);
+        EXPECT_EQ(run.lines, (std::vector<std::string>{
+                                 "ERROR: AclEngine works only on NT based operating systems newer than NT4.", fail}));
+    } else {
+        RemovePrivileges({"SeBackupPrivilege", "SeRestorePrivilege", "SeSecurityPrivilege"});
+        const std::string backup =
+            "INFO: Privilege 'Back up files and directories' could not be enabled. This can probably be ignored.";
+        const std::string restore =
+            "INFO: Privilege 'Restore files and directories' could not be enabled. This can probably be ignored.";
+        const std::string processing = "INFO: Processing ACL of: <" + NormalName("REFUSED") + ">";
+
+        // The SACL cannot be read without its privilege: code 12, and the key stays as it was.
+        const EngineRun both = RunRecorded(RepairCommand("REFUSED"));
+        EXPECT_EQ(both.result, 12);
+        ASSERT_EQ(both.lines.size(), 5u);
+        EXPECT_EQ(both.lines[0], backup);
+        EXPECT_EQ(both.lines[1], restore);
+        EXPECT_EQ(both.lines[2], processing);
+        EXPECT_EQ(both.lines[3].rfind("ERROR: Reading the SD from <" + NormalName("REFUSED") + "> failed with: ", 0),
+                  0u)
+            << both.lines[3];
+        EXPECT_EQ(both.lines[4].rfind(fail, 0), 0u) << both.lines[4];
+        EXPECT_EQ(KeySddlWithoutSacl(Base + "\\REFUSED"), "O:BAG:SYD:(A;;KA;;;BA)(D;;KR;;;AN)");
+
+        // The DACL alone needs none of them: the refusals are only noted.
+        const EngineRun dacl = RunRecorded("-on \"HKLM\\" + Base +
+                                           "\\REFUSED\" -ot reg -actn ace -ace \"n:S-1-5-32-545;p:full;s:y\" "
+                                           "-actn clear -clr dacl");
+        EXPECT_EQ(dacl.result, 0);
+        EXPECT_EQ(dacl.lines, (std::vector<std::string>{backup, restore, processing, Success}));
+    }
+    ReportFromChild("ran");
+}
+
 TEST_F(Engine, TheBackupOpenOfAVanishedKeyCreatesNothing)
 {
     PlantKey(HKEY_LOCAL_MACHINE, Base + "\\VANISHING", "O:BAG:SYD:(A;;KA;;;BA)");
@@ -275,6 +384,20 @@ TEST_F(Engine, TheDescriptorReadFallsBackWhenTheSizeProbeIsRefused)
     EXPECT_NE(sd.sacl, nullptr);
 }
 
+// The text a message DLL itself holds for `code`, read as data; empty when it has none.
+std::string MessageOfModule(const std::string& path, DWORD code)
+{
+    const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module == nullptr) {
+        return {};
+    }
+    char text[1024] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, module, code,
+                                        0, text, sizeof text, nullptr);
+    FreeLibrary(module);
+    return std::string(text, length);
+}
+
 TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
 {
     // A netmsg.dll in the current folder, made eligible for this program.
@@ -292,9 +415,14 @@ TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
     GetCurrentDirectoryA(sizeof previous, previous);
     SetCurrentDirectoryA(folder.c_str());
 
+    // The planted copy is loaded as data only, so its code never runs; what would show is its
+    // own text for 2102.
+    const std::string plantedText = "Planted text for network error 2102.\r\n";
+    EXPECT_EQ(MessageOfModule(planted, 2102), plantedText);
+
     CAclEngine engine;
     EXPECT_EQ(engine.GetOsErrorText(ERROR_ACCESS_DENIED), SystemErrorText(ERROR_ACCESS_DENIED));
-    engine.GetOsErrorText(2102);
+    EXPECT_NE(engine.GetOsErrorText(2102), plantedText);
 
     SetCurrentDirectoryA(previous);
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\win_permissions.exe");

@@ -11,6 +11,7 @@ const char* const AppDefaults = "Software\\Wine\\AppDefaults\\VeltranePermission
 struct WindowSearch {
     DWORD processId;
     HWND dialog;
+    ProgramRun* run;
 };
 
 BOOL CALLBACK FindProgressDialog(HWND window, LPARAM parameter)
@@ -27,7 +28,10 @@ BOOL CALLBACK FindProgressDialog(HWND window, LPARAM parameter)
     GetWindowTextA(window, caption, sizeof caption);
     if (std::string(className) == "#32770" && std::string(caption) == ProgressCaption) {
         search->dialog = window;
-        return FALSE;
+    } else if (std::string(className) == "VELTRANEPERMISSIONS" || std::string(caption) == "VeltranePermissions") {
+        search->run->windowClass = className;
+        search->run->windowTitle = caption;
+        search->run->windowShown = search->run->windowShown || IsWindowVisible(window);
     }
     return TRUE;
 }
@@ -84,7 +88,7 @@ ProgramRun RunPermissionsProgram(const std::string& program, const std::string& 
     CloseHandle(process.hThread);
     const DWORD started_at = GetTickCount();
     for (;;) {
-        WindowSearch search = {process.dwProcessId, nullptr};
+        WindowSearch search = {process.dwProcessId, nullptr, &run};
         EnumWindows(FindProgressDialog, reinterpret_cast<LPARAM>(&search));
         // The program's one thread is busy repairing and answers no messages: only look.
         if (search.dialog != nullptr) {

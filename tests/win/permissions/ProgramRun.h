@@ -10,6 +10,10 @@ struct ProgramRun {
     bool finished = false;
     std::string output;  // its standard output
     bool progressShown = false;
+    // Its hidden window, as seen while it ran: class and title, and whether it was ever visible.
+    std::string windowClass;
+    std::string windowTitle;
+    bool windowShown = false;
 };
 
 // Starts `program` with the exact command line "\"program\"" + (commandLine empty ? "" : " " +

@@ -89,6 +89,9 @@ TEST_F(Program, RepairsEveryTargetOfTheTableAndGoesOnPastFailures)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_FALSE(run.progressShown);
+    EXPECT_EQ(run.windowClass, "VELTRANEPERMISSIONS");
+    EXPECT_EQ(run.windowTitle, "VeltranePermissions");
+    EXPECT_FALSE(run.windowShown);
 
     for (const std::string& path : DistinctTargetPaths()) {
         const std::string expected = path == "SOFTWARE\\Classes\\.ACCDA"   ? Denied
@@ -159,8 +162,11 @@ TEST_F(Program, LoadsNoDllFromItsOwnFolder)
     // to prefer native ones. The DLLs the program imports (kernel32, user32, advapi32, msvcrt)
     // are Known DLLs, which Windows always takes from the system folder; Wine has no such list
     // and would take planted copies of them for any program, so check-binaries pins the import
-    // list instead. These two the program loads itself.
-    const std::vector<std::string> names = {"comctl32", "netmsg"};
+    // list instead. comctl32 and netmsg the program loads itself. "null" stands for the DLLs
+    // that system DLLs load by name once the program runs: Wine's imm32 loads the display driver
+    // these prefixes name, "null", by name when the first window is made, and only the search
+    // restriction the program sets at start keeps the program's own folder out of that search.
+    const std::vector<std::string> names = {"comctl32", "netmsg", "null"};
     ProgramSettings settings;
     for (const std::string& name : names) {
         const std::string planted = folder + "\\" + name + ".dll";
