@@ -96,6 +96,10 @@ TEST(CommandLineParser, NumberSwitches)
         {"-LANG=1031 -LANG=1033", 15000, 1033, ""},
         {"-VER=12 db", 15000, 0, "db"},
         {"-WAIT=1 -WAIT=2", 2, 0, ""},
+        // All six white-space characters are skipped before a switch and around a value...
+        {"\t\n\v\f\r -WAIT =\t\n\v\f\r20\t\n\v\f\r db", 20, 0, "db"},
+        // ...and no byte above 0x7F is one.
+        {"\xA0-WAIT=5", 15000, 0, "\xA0-WAIT=5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -286,6 +286,11 @@ TEST(ProcessLauncher, AStartThatFailsLogsNothing)
 {
     ScriptedLog log(0, nullptr);
     auto launcher = NewProcessLauncher(FilePath(UniqueTempPath("missing"), "MSACCESS.EXE"), "", log);
+    // What a launcher starts with before its caller sets it up.
+    EXPECT_EQ(launcher->showCommand, 0);
+    EXPECT_EQ(launcher->pollIntervalMs, 1000u);
+    EXPECT_EQ(launcher->maxPolls, 30);
+    EXPECT_EQ(launcher->finalWaitMs, 1000u);
     {
         // Nobody sits at the launcher: the shell must not stop it with an error box.
         DialogBoxCloser boxes;

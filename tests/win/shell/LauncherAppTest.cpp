@@ -35,6 +35,14 @@ TEST(LauncherApp, LaunchEndsTheRunByPostingClose)
         seenRest = context.options.GetParsedCommandLine();
         EXPECT_EQ(context.options.waitMs, 3);
         EXPECT_FALSE(context.log.IsEnabled());
+        // The launcher's one window stays hidden: no window on screen, no taskbar button.
+        EXPECT_FALSE(IsWindowVisible(context.window));
+        char className[64] = {};
+        GetClassNameA(context.window, className, sizeof className);
+        EXPECT_STREQ(className, "VeltraneClass");
+        char title[64] = {};
+        GetWindowTextA(context.window, title, sizeof title);
+        EXPECT_STREQ(title, "Veltrane");
         PostMessageA(context.window, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(app.Run(), 0);
@@ -57,6 +65,18 @@ TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
     DeleteFileA(logPath.c_str());
     {
         LauncherApp app(GetModuleHandleA(nullptr), "-LOGGING db.mdb", [&](LaunchContext& context) {
+            // While the run holds its log, others may read it but no one else may write to it.
+            const HANDLE reader = CreateFileA(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+            CloseHandle(reader);
+            const HANDLE writer = CreateFileA(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+            if (writer != INVALID_HANDLE_VALUE) {
+                CloseHandle(writer);
+            }
             context.log.Write("Launching");
             throw std::runtime_error("Registry went away");
         });

@@ -1,5 +1,6 @@
-// The launcher program's run when its hidden window cannot be had: the failure is told in the
-// warning box, the run ends with exit code -1, and a -LOGGING block is closed before the box.
+// The launcher program's run when its command line is empty or its hidden window cannot be had:
+// the failure is told in the warning box, the run ends with exit code -1, and a -LOGGING block is
+// closed before the box.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -59,9 +60,23 @@ private:
     }
 };
 
+// The icon of the one box this process has open, as the box's icon control holds it.
+HICON IconOfOpenBox()
+{
+    for (HWND box : FindMessageBoxes(GetCurrentProcessId())) {
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (const auto icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0))) {
+                return icon;
+            }
+        }
+    }
+    return nullptr;
+}
+
 struct ProgramRun {
     int exitCode = 0;
     std::vector<MessageBoxRecord> boxes;
+    std::vector<HICON> icons;
     std::string logWhenTheBoxShowed;
     std::string logAfterwards;
 };
@@ -72,7 +87,10 @@ ProgramRun RunProgram(const char* commandLine)
     ProgramRun run;
     {
         DialogBoxCloser closer(
-            [&](const MessageBoxRecord&) { run.logWhenTheBoxShowed = ReadFileText(DesktopLogPath()); });
+            [&](const MessageBoxRecord&) {
+                run.logWhenTheBoxShowed = ReadFileText(DesktopLogPath());
+                run.icons.push_back(IconOfOpenBox());
+            });
         run.exitCode = RunLauncherProgram(GetModuleHandleA(nullptr), commandLine);
         run.boxes = closer.Boxes();
     }
@@ -81,13 +99,21 @@ ProgramRun RunProgram(const char* commandLine)
     return run;
 }
 
+// A box of the program's own refusals: caption "Veltrane", the warning icon, one OK button.
+void ExpectWarningBox(const ProgramRun& run, const std::string& text)
+{
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].caption, "Veltrane");
+    EXPECT_EQ(run.boxes[0].text, text);
+    EXPECT_EQ(run.boxes[0].buttons, std::vector<std::string>{"OK"});
+    ASSERT_EQ(run.icons.size(), 1u);
+    EXPECT_EQ(run.icons[0], LoadIconA(nullptr, IDI_WARNING)) << "another icon than the warning";
+}
+
 void ExpectFailureTold(const ProgramRun& run, const std::string& failure)
 {
     EXPECT_EQ(run.exitCode, -1);
-    ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].caption, "Veltrane");
-    EXPECT_EQ(run.boxes[0].text, "The application encountered an unexpected error: " + failure);
-    EXPECT_TRUE(run.boxes[0].hasIcon);
+    ExpectWarningBox(run, "The application encountered an unexpected error: " + failure);
     // One block, opened by the start and closed before the box showed.
     const std::string ending = "Command line: -LOGGING db.mdb\r\n" + LogSeparator + "\r\n\r\n\r\n";
     EXPECT_EQ(run.logWhenTheBoxShowed.rfind(LogSeparator + "\r\nVeltrane_", 0), 0u) << run.logWhenTheBoxShowed;
@@ -95,6 +121,14 @@ void ExpectFailureTold(const ProgramRun& run, const std::string& failure)
     EXPECT_EQ(run.logWhenTheBoxShowed.substr(run.logWhenTheBoxShowed.size() - ending.size()), ending)
         << run.logWhenTheBoxShowed;
     EXPECT_EQ(run.logAfterwards, run.logWhenTheBoxShowed);
+}
+
+TEST(LauncherProgram, AnEmptyCommandLineIsRefusedInAWarningBox)
+{
+    const ProgramRun run = RunProgram("");
+    EXPECT_EQ(run.exitCode, -1);
+    ExpectWarningBox(run, "Invalid Command line");
+    EXPECT_EQ(run.logAfterwards, "");
 }
 
 TEST(LauncherProgram, AWindowClassThatCannotBeRegisteredEndsTheRun)

@@ -116,6 +116,7 @@ TEST_F(ShellEndToEnd, MalformedSwitchShowsTheParserMessage)
         EXPECT_EQ(result.boxes[0].caption, "Veltrane");
         EXPECT_EQ(result.boxes[0].text, std::string("The application encountered an unexpected error: ") + c.message);
         EXPECT_TRUE(result.boxes[0].hasIcon);
+        EXPECT_EQ(result.boxes[0].buttons, std::vector<std::string>{"OK"});
         EXPECT_FALSE(PathExists(DesktopLogPath())) << "the parser fails before any log exists";
     }
 }
