@@ -6,7 +6,8 @@
 #
 # Asks a GoogleTest program under Wine which cases it holds (--gtest_list_tests) and writes to OUT
 # one ctest entry per test suite (GROUPING suite: its cases in their order, as the whole program
-# ran them) or per case (GROUPING case), each run in a Wine prefix of its own. The list comes from
+# ran them; a value-parameterised suite once per parameter) or per case (GROUPING case), each run
+# in a Wine prefix of its own. The list comes from
 # the program itself, so every case it holds is in an entry: parameterised and typed instances
 # included, whatever the sources' macros look like. Runs after every link of the program, so the
 # entries never lag behind it.
@@ -64,7 +65,7 @@ endmacro()
 # GoogleTest names are identifiers, slashes and digits.
 set(script "")
 set(suite "")
-set(entry_suite "")
+set(groups "")
 set(count 0)
 foreach(line IN LISTS lines)
   if(line STREQUAL "")
@@ -77,18 +78,29 @@ foreach(line IN LISTS lines)
     if(suite STREQUAL "")
       message(FATAL_ERROR "${PROGRAM} listed a case before any suite: '${line}'")
     endif()
-    set(full "${suite}.${CMAKE_MATCH_1}")
+    set(case "${CMAKE_MATCH_1}")
+    set(full "${suite}.${case}")
     if(GROUPING STREQUAL "case")
       set(extra_properties [===[ SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \] 1 test]==]]===])
       add_entry("${NAME}.${full}" "${full}")
       if(full MATCHES "(^|[./])DISABLED_")
         string(APPEND script "set_tests_properties([==[${NAME}.${full}]==] PROPERTIES DISABLED TRUE)\n")
       endif()
-    elseif(NOT suite STREQUAL entry_suite AND NOT full MATCHES "(^|[./])DISABLED_")
-      # The whole suite; its disabled cases stay out, as a whole run of the program leaves them.
-      set(entry_suite "${suite}")
-      set(extra_properties "")
-      add_entry("${NAME}.${suite}" "${suite}.*")
+    elseif(NOT full MATCHES "(^|[./])DISABLED_")
+      # The whole suite, or of a value-parameterised suite each parameter's cases ("Case/2003"
+      # runs with "Other/2003"); disabled cases stay out, as a whole run of the program leaves them.
+      if(case MATCHES "^[^/]+/([^/]+)$")
+        set(group "${suite}/${CMAKE_MATCH_1}")
+        set(filter "${suite}.*/${CMAKE_MATCH_1}")
+      else()
+        set(group "${suite}")
+        set(filter "${suite}.*")
+      endif()
+      if(NOT group IN_LIST groups)
+        list(APPEND groups "${group}")
+        set(extra_properties "")
+        add_entry("${NAME}.${group}" "${filter}")
+      endif()
     endif()
     math(EXPR count "${count} + 1")
   elseif(NOT line MATCHES "^Running main\\(\\) from ")
