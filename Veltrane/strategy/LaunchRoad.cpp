@@ -174,7 +174,16 @@ void Veltrane::Restore()
         value.WriteToRegistry();
     }
     while (IsAccessRunning()) {
-        MessageBoxA(window, "Please close down Access and then click OK to continue.", "MSAccess is running", MB_OK);
+        // With only an OK button every answer is IDOK; anything else means the box never showed
+        // (no interactive desktop, an owner window that is gone). Asking again would only list
+        // the processes over and over for as long as Access runs, and the values are back already.
+        if (MessageBoxA(window, "Please close down Access and then click OK to continue.", "MSAccess is running",
+                        MB_OK) != IDOK) {
+            const DWORD error = GetLastError();
+            log->Write("Couldn't show the box that asks to close Access (error " + std::to_string(error) +
+                       "); not waiting for Access to close.");
+            return;
+        }
     }
 }
 
