@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ProgramVersion.h"
 #include "app/BuildEdition.h"
 #include "core/CommandLineParser.h"
 #include "core/StringLog.h"
@@ -12,8 +13,6 @@ constexpr UINT startDelayMs = 250;
 // While a close waits for the worker to end, the window looks at it this often.
 constexpr UINT_PTR closePollTimerId = 2;
 constexpr UINT closePollMs = 20;
-
-const char programVersion[] = "5.0.0.3";
 
 HANDLE StartThreadWithCreateThread(LPTHREAD_START_ROUTINE routine, void* parameter, DWORD* threadId)
 {
@@ -90,7 +89,7 @@ bool LauncherApp::Init()
         for (const std::string& line : startupLines.Lines()) {
             log->Write(line);
         }
-        log->Write("Veltrane_" + std::to_string(version) + " version: " + programVersion);
+        log->Write("Veltrane_" + std::to_string(version) + " version: " + VELTRANE_VERSION_TEXT);
         log->Write("Command line: " + commandLine);
     }
     return true;

@@ -7,7 +7,7 @@
 
 #include "win32/UniqueHandle.h"
 
-// The permissions program that the launcher carries as resource "BIN" 133, as a temporary file
+// The permissions program that the launcher carries as a resource (PermissionsResource.h), as a temporary file
 // for one run. The program runs with administrator rights, so it is never run from a file that
 // anyone else could have put in place or changed: every extraction writes a new file
 // "VeltranePermissions.exe" into a new folder of its own under the temporary folder (a name that

@@ -19,7 +19,8 @@ public:
     std::string ParentDirectory() const;
     // The text after the last separator; the whole text when it holds none.
     std::string FileNamePart() const;
-    // The text names something that exists and is not a folder. Lives in the Win32 layer.
+    // The text names something that exists and is not a folder. Asks Windows, so it is defined in
+    // system/FilePathWin32.cpp and exists only in the Windows build.
     bool IsExistingFile() const;
     std::string ToString() const { return text; }
 

@@ -10,8 +10,8 @@
 // One registry value to save and write back later: where it lives and, once captured or read
 // from the capture file, its data. A plain copyable record; callers read the fields directly.
 //
-// The text handling is portable; WriteToRegistry is defined by the Windows layer
-// (Veltrane/RegistryValueWin32.cpp) and exists only in the Windows build.
+// The text handling is portable; WriteToRegistry is defined beside the launcher's other Windows
+// code, in capture/RegistryValueWin32.cpp, and exists only in the Windows build.
 class RegistryValue {
 public:
     static constexpr int TypeNotRead = 0;

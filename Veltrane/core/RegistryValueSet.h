@@ -13,8 +13,8 @@
 // calling RegistryValue::WriteToRegistry on each of `values`, in order.
 //
 // The text and file-format work is portable. CaptureAll, CaptureFilePath, SaveCaptureFile and
-// LoadCaptureFile are defined by the Windows layer (Veltrane/RegistryValueSetWin32.cpp) and exist
-// only in the Windows build.
+// LoadCaptureFile are defined beside the launcher's other Windows code, in
+// capture/RegistryValueSetWin32.cpp, and exist only in the Windows build.
 class RegistryValueSet {
 public:
     // Failures of the capture file go to the log; the first form discards them.

@@ -33,7 +33,8 @@ bool ToTypeLibraryPath(const std::string& path, std::wstring& wide)
     return MultiByteToWideChar(CP_ACP, 0, path.data(), length, wide.data(), needed) == needed;
 }
 
-std::string Quoted(const std::string& key)
+// The part of a trace line that follows the root's name: " - '" + key + "'".
+std::string KeyAfterRootName(const std::string& key)
 {
     return " - '" + key + "'";
 }
@@ -61,7 +62,7 @@ std::string RegistryAccess::GetString(HKEY root, const std::string& key, const s
                                       LONG* status) const
 {
     if (log->IsEnabled()) {
-        log->Write("Get string: " + std::string(RootKeyName(root)) + Quoted(key) + " / '" + valueName + "'");
+        log->Write("Get string: " + std::string(RootKeyName(root)) + KeyAfterRootName(key) + " / '" + valueName + "'");
     }
     std::string text;
     const LONG result = ReadRegString(root, key.c_str(), valueName.c_str(), text);
@@ -75,7 +76,7 @@ LONG RegistryAccess::SetString(HKEY root, const std::string& key, const std::str
                                const std::string& value, bool create) const
 {
     if (log->IsEnabled()) {
-        log->Write("Set string: " + std::string(RootKeyName(root)) + Quoted(key) + " / '" + valueName + "' -> '" +
+        log->Write("Set string: " + std::string(RootKeyName(root)) + KeyAfterRootName(key) + " / '" + valueName + "' -> '" +
                    value + "'");
     }
     return WriteRegString(root, key.c_str(), valueName.c_str(), value.c_str(), create ? 1 : 0);
@@ -84,7 +85,7 @@ LONG RegistryAccess::SetString(HKEY root, const std::string& key, const std::str
 DWORD RegistryAccess::GetDword(const std::string& key, const std::string& valueName, LONG* status) const
 {
     if (log->IsEnabled()) {
-        log->Write("Get dword: HKEY_CURRENT_USER" + Quoted(key) + " / '" + valueName + "'");
+        log->Write("Get dword: HKEY_CURRENT_USER" + KeyAfterRootName(key) + " / '" + valueName + "'");
     }
     DWORD number = 0;
     const LONG result = ReadRegDword(HKEY_CURRENT_USER, key.c_str(), valueName.c_str(), number);
@@ -97,7 +98,7 @@ DWORD RegistryAccess::GetDword(const std::string& key, const std::string& valueN
 LONG RegistryAccess::SetDword(HKEY root, const std::string& key, const std::string& valueName, DWORD number) const
 {
     if (log->IsEnabled()) {
-        log->Write("Set dword: " + std::string(RootKeyName(root)) + Quoted(key) + " / '" + valueName + "' -> '" +
+        log->Write("Set dword: " + std::string(RootKeyName(root)) + KeyAfterRootName(key) + " / '" + valueName + "' -> '" +
                    std::to_string(number) + "'");
     }
     return WriteRegDword(root, key.c_str(), valueName.c_str(), number);
@@ -106,12 +107,12 @@ LONG RegistryAccess::SetDword(HKEY root, const std::string& key, const std::stri
 std::shared_ptr<SubKeyList> RegistryAccess::GetSubKeys(HKEY root, const std::string& key) const
 {
     if (log->IsEnabled()) {
-        log->Write("Get subkeys: " + std::string(RootKeyName(root)) + Quoted(key));
+        log->Write("Get subkeys: " + std::string(RootKeyName(root)) + KeyAfterRootName(key));
     }
     RegKey opened;
     const LONG status = opened.Open(root, key.c_str(), KEY_READ | KEY_WOW64_64KEY);
     if (status != ERROR_SUCCESS) {
-        log->Write("Couldn't open key:" + std::string(RootKeyName(root)) + Quoted(key));
+        log->Write("Couldn't open key:" + std::string(RootKeyName(root)) + KeyAfterRootName(key));
         throw std::runtime_error("Couldn't open registry key: '" + key + "' -> " +
                                  SystemErrorText(static_cast<DWORD>(status)));
     }
@@ -128,7 +129,7 @@ bool RegistryAccess::GetFirstStringValue(HKEY root, const std::string& key, std:
                                          std::string& value) const
 {
     if (log->IsEnabled()) {
-        log->Write("Trying to get first string value from : " + std::string(RootKeyName(root)) + Quoted(key));
+        log->Write("Trying to get first string value from : " + std::string(RootKeyName(root)) + KeyAfterRootName(key));
     }
     std::vector<BYTE> data(1024, 0);
     DWORD size = static_cast<DWORD>(data.size());
@@ -148,7 +149,7 @@ bool RegistryAccess::GetFirstStringValue(HKEY root, const std::string& key, std:
 void RegistryAccess::DeleteKeyTree(const std::string& key) const
 {
     if (log->IsEnabled()) {
-        log->Write("Trying to delete key: HKEY_CLASSES_ROOT" + Quoted(key));
+        log->Write("Trying to delete key: HKEY_CLASSES_ROOT" + KeyAfterRootName(key));
     }
     DeleteRegTree(HKEY_CLASSES_ROOT, key.c_str());
 }

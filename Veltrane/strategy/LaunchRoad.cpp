@@ -2,6 +2,7 @@
 // preparation, supervision of Access and the write-back of the captured values.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "carrier/PermissionsProgram.h"
@@ -84,56 +85,91 @@ void Veltrane::RunAfterRestoreOnce()
 
 void Veltrane::PerformLaunch()
 {
-    const int year = GetVersion();
+    if (RunOneShotModes()) {
+        return;
+    }
+    ReadAccessCommandLine();
+    std::optional<FilePath> executable = FindAccess();
+    if (!executable) {
+        WarnAccessNotFound();
+        return;
+    }
+    ApplyUncapturedSettings();
+    // From the capture on, a throw still writes the captured values back.
+    WriteBackGuard writeBack(*this);
+    CaptureAndPrepare(*executable);
+    StartAccess(*executable);
+    Finish();
+}
+
+bool Veltrane::RunOneShotModes()
+{
     if (options->capture) {
         Capture();
     } else if (options->restore) {
         Restore();
     }
     bool trustedFolderSet = false;
-    if (year >= FirstTrustedFolderYear) {
+    if (GetVersion() >= FirstTrustedFolderYear) {
         trustedFolderSet = TrustCommandLineFolder();
     }
     if (options->openKeys) {
         OpenKeys();
     }
-    if (options->capture || options->restore || options->openKeys || trustedFolderSet) {
-        log->Write("Exiting Veltrane because we did one of the following:");
-        log->Write("capture values, restore values, open keys, set trusted folder location.");
-        if (window) {
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        }
-        return;
+    if (!options->capture && !options->restore && !options->openKeys && !trustedFolderSet) {
+        return false;
     }
+    log->Write("Exiting Veltrane because we did one of the following:");
+    log->Write("capture values, restore values, open keys, set trusted folder location.");
+    PostCloseToWindow();
+    return true;
+}
 
+void Veltrane::ReadAccessCommandLine()
+{
     ReadCommandLineAndTitle();
     if (options->windowsProfile) {
         UseWindowsProfile(accessCommandLine);
     }
     log->Write(".mdb default: " + GetMdbDefault());
+}
 
+std::optional<FilePath> Veltrane::FindAccess()
+{
     AccessLocations locations(*log);
     locations.Discover();
     std::string fullPath;
-    const bool fullFound = locations.FindFullInstall(year, fullPath);
+    const bool fullFound = locations.FindFullInstall(GetVersion(), fullPath);
     std::string runtimePath;
     const bool runtimeFound = FindRuntime(runtimePath);
-    if (!runtimeFound && !fullFound) {
-        const std::string text = "Unable to find the Access " + std::to_string(year) + " runtime or full install.\n" +
-                                 "The most likely cause is that the " + std::to_string(year) +
-                                 " Runtime installer failed to install properly.";
-        MessageBoxA(nullptr, text.c_str(), "Veltrane Warning", MB_OK | MB_ICONWARNING);
-        if (window) {
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        }
-        return;
+    if (runtimeFound) {
+        return FilePath(runtimePath);
     }
-    FilePath executable(runtimeFound ? runtimePath : fullPath);
+    if (fullFound) {
+        return FilePath(fullPath);
+    }
+    return std::nullopt;
+}
 
+void Veltrane::WarnAccessNotFound()
+{
+    const std::string year = GetVersionString();
+    const std::string text = "Unable to find the Access " + year + " runtime or full install.\n" +
+                             "The most likely cause is that the " + year +
+                             " Runtime installer failed to install properly.";
+    MessageBoxA(nullptr, text.c_str(), "Veltrane Warning", MB_OK | MB_ICONWARNING);
+    PostCloseToWindow();
+}
+
+void Veltrane::ApplyUncapturedSettings()
+{
     DisableGraphicsFilterProgress();
     registry.SetDword(HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Access", "UserData", 1);
     DeleteDdeExecKeys();
-    WriteBackGuard writeBack(*this);
+}
+
+void Veltrane::CaptureAndPrepare(const FilePath& executable)
+{
     savedValuesPending = true;
     afterRestorePending = true;
     SaveDefaultRegistrySettings();
@@ -142,18 +178,28 @@ void Veltrane::PerformLaunch()
     log->Write("Access.Application\\CurVer (before switch) = " + curVerBefore);
     curVerAfter = Prepare(FilePath(executable.ParentDirectory()));
     log->Write("Access.Application\\CurVer (after switch) = " + curVerAfter);
+}
 
+void Veltrane::StartAccess(FilePath executable)
+{
     if (!options->GetSecFile().empty()) {
         UseQuorbel(executable);
     }
-    if (executable.IsExistingFile()) {
-        log->Write("Getting ready to launch Access: " + executable.ToString() +
-                   "\r\n\twith command line: " + accessCommandLine);
-        ExpandEnvironment(accessCommandLine);
-        log->Write("Command line after env replacement: " + accessCommandLine);
-        LaunchAndWait(executable, accessCommandLine);
+    if (!executable.IsExistingFile()) {
+        return;
     }
-    Finish();
+    log->Write("Getting ready to launch Access: " + executable.ToString() + "\r\n\twith command line: " +
+               accessCommandLine);
+    ExpandEnvironment(accessCommandLine);
+    log->Write("Command line after env replacement: " + accessCommandLine);
+    LaunchAndWait(executable, accessCommandLine);
+}
+
+void Veltrane::PostCloseToWindow()
+{
+    if (window) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
 }
 
 void Veltrane::Capture()
@@ -174,7 +220,16 @@ void Veltrane::Restore()
         value.WriteToRegistry();
     }
     while (IsAccessRunning()) {
-        MessageBoxA(window, "Please close down Access and then click OK to continue.", "MSAccess is running", MB_OK);
+        // With only an OK button every answer is IDOK; anything else means the box never showed
+        // (no interactive desktop, an owner window that is gone). Asking again would only list
+        // the processes over and over for as long as Access runs, and the values are back already.
+        if (MessageBoxA(window, "Please close down Access and then click OK to continue.", "MSAccess is running",
+                        MB_OK) != IDOK) {
+            const DWORD error = GetLastError();
+            log->Write("Couldn't show the box that asks to close Access (error " + std::to_string(error) +
+                       "); not waiting for Access to close.");
+            return;
+        }
     }
 }
 
@@ -238,7 +293,7 @@ void Veltrane::Finish()
     }
     if (window) {
         log->Write("Exiting application");
-        PostMessageA(window, WM_CLOSE, 0, 0);
+        PostCloseToWindow();
     }
 }
 

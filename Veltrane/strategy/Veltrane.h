@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/CommandLineOptions.h"
@@ -116,6 +117,28 @@ public:
     void UseQuorbel(FilePath& executable);
 
 protected:
+    // ---- The steps of PerformLaunch, in the order it takes them ----
+    // Runs each one-shot mode asked for: capture (or else restore), the trusted folder (2007 and
+    // later), open keys. True when any ran: the exit lines are logged and the window is closed.
+    bool RunOneShotModes();
+    // accessCommandLine and title from the -CMD key, the -WINDOWSPROFILE rewrite, the .mdb line.
+    void ReadAccessCommandLine();
+    // The executable to start: the edition's runtime before its full installation. Both are
+    // looked for, and logged, every time; nothing when neither names an existing file.
+    std::optional<FilePath> FindAccess();
+    // The "Veltrane Warning" box for an edition that is not installed, then WM_CLOSE.
+    void WarnAccessNotFound();
+    // The graphics-filter dialogs off, Access 9.0's "UserData", the DDE exec keys gone: changes
+    // that are not among the captured values and stay after the run.
+    void ApplyUncapturedSettings();
+    // Captures the values to write back, then registers the edition for the executable's folder,
+    // with CurVer logged before and after.
+    void CaptureAndPrepare(const FilePath& executable);
+    // Starts Access (or quorbel.exe for -SECFILE) when the executable exists, and supervises it.
+    void StartAccess(FilePath executable);
+    // Posts WM_CLOSE to the hidden window, when there is one.
+    void PostCloseToWindow();
+
     // The captured values go back to the registry once, and AfterRestore runs once: by Finish on
     // the normal road, or by the guard of PerformLaunch when an exception leaves the road first.
     class WriteBackGuard;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DesktopLog.h"
+#include "ProgramVersion.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
 
@@ -41,7 +42,8 @@ TEST(EditionLaunchers, EachNamesItsOwnEdition)
                 << result.boxes[0].text;
         }
         const std::string head = LogSeparator + "\r\nVeltrane_" + std::to_string(year) +
-                                 " version: 5.0.0.3\r\nCommand line: -LOGGING db.mdb\r\n";
+                                 " version: " + VELTRANE_VERSION_TEXT +
+                                 "\r\nCommand line: -LOGGING db.mdb\r\n";
         const std::string log = ReadFileText(DesktopLogPath());
         EXPECT_EQ(log.substr(0, head.size()), head);
         const std::string tail = LogSeparator + "\r\n\r\n\r\n";

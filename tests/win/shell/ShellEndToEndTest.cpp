@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "app/BuildEdition.h"
 #include "ProcessRunner.h"
 #include "TempFiles.h"
@@ -30,7 +31,7 @@ RunResult RunVeltrane(const std::string& arguments)
 std::string Head(const std::string& commandLine, const std::string& unknownLines = "")
 {
     return separator + "\r\n" + unknownLines + "Veltrane_" + std::to_string(BuildEdition()) +
-           " version: 5.0.0.3\r\n" + "Command line: " + commandLine + "\r\n";
+           " version: " + VELTRANE_VERSION_TEXT + "\r\n" + "Command line: " + commandLine + "\r\n";
 }
 
 const std::string NoAccessTail = " does not exist.  Will try full version instead!\r\n" + separator + "\r\n\r\n\r\n";
