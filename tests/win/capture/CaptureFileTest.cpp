@@ -14,6 +14,7 @@
 #include "CaptureFileText.h"
 #include "PlantedKeys.h"
 #include "RawRegistry.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
 
 namespace {
@@ -236,19 +237,15 @@ TEST_F(CaptureFile, ACaptureThatCannotBeWrittenLeavesNoFileAndIsLogged)
     RemoveDirectoryA(Path().c_str());
 
     // A temporary folder that does not exist: nothing can be created.
-    char oldTmp[MAX_PATH * 4] = {};
-    char oldTemp[MAX_PATH * 4] = {};
-    GetEnvironmentVariableA("TMP", oldTmp, sizeof oldTmp);
-    GetEnvironmentVariableA("TEMP", oldTemp, sizeof oldTemp);
-    SetEnvironmentVariableA("TMP", "C:\\no such folder\\deeper");
-    SetEnvironmentVariableA("TEMP", "C:\\no such folder\\deeper");
+    ScopedEnvironmentVariable tmp("TMP", "C:\\no such folder\\deeper");
+    ScopedEnvironmentVariable temp("TEMP", "C:\\no such folder\\deeper");
     const std::string missingPath = RegistryValueSet::CaptureFilePath();
     StringLog missingLog;
     RegistryValueSet missing(true, missingLog);
     AddDefaultRegistryValues(missing);
     missing.CaptureAll();
-    SetEnvironmentVariableA("TMP", oldTmp);
-    SetEnvironmentVariableA("TEMP", oldTemp);
+    tmp.Restore();
+    temp.Restore();
 
     EXPECT_EQ(missingPath, "C:\\no such folder\\deeper\\~QXReg.dat");
     EXPECT_FALSE(PathExists(missingPath));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "carrier/PermissionsProgram.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
 #include "TestEnvironment.h"
 #include "core/TextCompare.h"
@@ -32,11 +34,11 @@ public:
         CreateDirectoryA(folder.c_str(), nullptr);
         file = folder + "\\starts.txt";
         DeleteFileA(file.c_str());
-        SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", file.c_str());
+        record.emplace("STANDIN_PERMISSIONS_RECORD", file);
     }
     ~StartRecord()
     {
-        SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", nullptr);
+        record.reset();
         DeleteFileA(file.c_str());
     }
 
@@ -56,6 +58,7 @@ public:
 private:
     std::string folder;
     std::string file;
+    std::optional<ScopedEnvironmentVariable> record;
 };
 
 }  // namespace

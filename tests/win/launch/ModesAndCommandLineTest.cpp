@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LaunchWorld.h"
+#include "WineProgramSettings.h"
 #include "win32/RegKey.h"
 
 namespace {
@@ -180,12 +181,12 @@ TEST(Modes, OpenKeysAloneAndTrustedFolderThatDoesNotCount)
         EXPECT_FALSE(world.Record());
 
         // Windows NT 4: the permissions program does not run, yet the run ends as a mode.
-        const ValueName version{HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\" + world.edition().program, "Version"};
-        WriteString(version, "nt40");
+        WineProgramSettings settings(world.edition().program);
+        settings.SetWindowsVersion("nt40");
         DeleteFileA(permissionsRecord.c_str());
         DeleteFileA(LaunchWorld::LogPath().c_str());
         result = world.Run("-LOGGING -OPENKEYS db.mdb");
-        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Wine\\AppDefaults\\" + world.edition().program).c_str());
+        settings.Clear();
         EXPECT_EQ(result.exitCode, 0u);
         EXPECT_TRUE(LinesInOrder(world.Log(), ExitLines));
         EXPECT_EQ(world.Log().find("-openkeys"), std::string::npos);

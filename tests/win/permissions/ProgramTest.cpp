@@ -12,6 +12,7 @@
 #include "ProgramRun.h"
 #include "TestEnvironment.h"
 #include "ThrowawayPrefix.h"
+#include "WineProgramSettings.h"
 #include "aclcore/RepairTargets.h"
 #include "win32/SystemError.h"
 
@@ -135,7 +136,7 @@ TEST_F(Program, ShowsItsProgressUnlessTheWholeLineIsNoprogress)
 TEST_F(Program, DoesNothingOnWindowsNt4)
 {
     PlantKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\.ACCDB", Planted);
-    ProgramSettings settings;
+    WineProgramSettings settings("VeltranePermissions.exe");
     settings.Set("", "Version", "nt40");
     const ProgramRun run = RunPermissionsProgram(BuiltPermissionsProgram(), "");
     ASSERT_TRUE(run.finished);
@@ -161,7 +162,7 @@ TEST_F(Program, LoadsNoDllFromItsOwnFolder)
     // and would take planted copies of them for any program, so check-binaries pins the import
     // list instead. These two the program loads itself.
     const std::vector<std::string> names = {"comctl32", "netmsg"};
-    ProgramSettings settings;
+    WineProgramSettings settings("VeltranePermissions.exe");
     for (const std::string& name : names) {
         const std::string planted = folder + "\\" + name + ".dll";
         ASSERT_TRUE(CopyFileA((EnvironmentText("VELTRANE_TEST_BIN") + "\\planted-dlls\\" + name + ".dll").c_str(),
