@@ -16,6 +16,7 @@
 #include "RawRegistry.h"
 #include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -317,10 +318,10 @@ TEST_F(CaptureFile, AFileThatCannotBeReadIsKept)
     SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "now");
 
     // Held open by someone else: the restore cannot read it and must not lose it.
-    const HANDLE held = CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FileHandle held(CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
     Restore(log);
-    CloseHandle(held);
+    held.Close();
 
     EXPECT_TRUE(PathExists(Path()));
     EXPECT_EQ(Text(".accda"), "now");

@@ -10,6 +10,7 @@
 #include "TempFiles.h"
 #include "TestEnvironment.h"
 #include "core/TextCompare.h"
+#include "win32/UniqueHandle.h"
 
 // This test program carries the stand-in permissions program as resource "BIN" 133; each start
 // of it appends "<its own path>\t<its command line>" to the file STANDIN_PERMISSIONS_RECORD names.
@@ -133,14 +134,12 @@ TEST(PermissionsProgram, NobodyChangesTheExtractedProgramBeforeItHasRun)
         EXPECT_EQ(program.Path(), path);
 
         EXPECT_EQ(ReadFileText(path), ReadFileText(EnvironmentText("VELTRANE_TEST_BIN") + "\\StandInPermissions.exe"));
-        const HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        FileHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD error = GetLastError();
-        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(writer.Get(), INVALID_HANDLE_VALUE);
         EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-        if (writer != INVALID_HANDLE_VALUE) {
-            CloseHandle(writer);
-        }
+        writer.Close();
         EXPECT_FALSE(DeleteFileA(path.c_str()));
         EXPECT_FALSE(MoveFileA(path.c_str(), (path + ".moved").c_str()));
         EXPECT_TRUE(program.Exists());

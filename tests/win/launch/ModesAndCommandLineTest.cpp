@@ -12,6 +12,7 @@
 #include "LaunchWorld.h"
 #include "WineProgramSettings.h"
 #include "win32/RegKey.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ bool Exists(const std::string& path)
 bool FoundBelow(const std::string& folder, const std::string& name)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
+    const FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!search) {
         return false;
     }
     bool result = false;
@@ -47,8 +48,7 @@ bool FoundBelow(const std::string& folder, const std::string& name)
         } else {
             result = _stricmp(entry.c_str(), name.c_str()) == 0;
         }
-    } while (!result && FindNextFileA(search, &found));
-    FindClose(search);
+    } while (!result && FindNextFileA(search.Get(), &found));
     return result;
 }
 
@@ -100,6 +100,8 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
     DeleteValue({HKEY_CLASSES_ROOT, ".mdb", ""});
     const std::string standIn = world.InstallStandIn("Running");
     PROCESS_INFORMATION access = StartStandIn(standIn);
+    const KernelHandle accessProcess(access.hProcess);
+    const KernelHandle accessThread(access.hThread);
     Sleep(500);
     DeleteFileA(LaunchWorld::LogPath().c_str());
     int boxes = 0;
@@ -110,8 +112,6 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
         }
         return BoxAnswer::Ok;
     });
-    CloseHandle(access.hProcess);
-    CloseHandle(access.hThread);
 
     EXPECT_EQ(result.exitCode, 0u);
     ASSERT_EQ(result.boxes.size(), 2u) << "one box more after the OK while Access still ran";

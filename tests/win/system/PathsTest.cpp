@@ -15,14 +15,14 @@
 #include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
 #include "ThrowawayPrefix.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
 void MakeFile(const std::string& path, DWORD attributes)
 {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    CloseHandle(file);
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE) << path;
 }
 
 TEST(FilePath, IsExistingFile)
