@@ -5,13 +5,13 @@
 
 #include "TempFiles.h"
 #include "TestEnvironment.h"
+#include "WineProgramSettings.h"
 #include "win32/UniqueHandle.h"
 
 namespace {
 
 const char* const ReportVariable = "VELTRANE_CHILD_REPORT";
 const char* const VersionVariable = "VELTRANE_CHILD_WINDOWS";
-const char* const AppDefaults = "Software\\Wine\\AppDefaults\\";
 
 std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& additions)
 {
@@ -30,34 +30,18 @@ std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::strin
     return block;
 }
 
-void SetString(const std::string& key, const std::string& name, const std::string& value)
-{
-    if (RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ, value.c_str(),
-                        static_cast<DWORD>(value.size() + 1)) != ERROR_SUCCESS) {
-        throw std::runtime_error("could not set " + key + " / " + name);
-    }
-}
-
 // Wine's per-program settings for the child, removed again when the child has run.
-class ChildSettings {
-public:
-    ChildSettings(const std::string& programName, const ChildTestRun& run) : key(AppDefaults + programName)
-    {
-        RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
-        if (!run.windowsVersion.empty()) {
-            SetString(key, "Version", run.windowsVersion);
-        }
-        for (const auto& [library, order] : run.dllOverrides) {
-            SetString(key + "\\DllOverrides", library, order);
-        }
+std::unique_ptr<WineProgramSettings> ChildSettings(const std::string& programName, const ChildTestRun& run)
+{
+    auto settings = std::make_unique<WineProgramSettings>(programName);
+    if (!run.windowsVersion.empty()) {
+        settings->SetWindowsVersion(run.windowsVersion);
     }
-    ~ChildSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str()); }
-    ChildSettings(const ChildSettings&) = delete;
-    ChildSettings& operator=(const ChildSettings&) = delete;
-
-private:
-    std::string key;
-};
+    for (const auto& [library, order] : run.dllOverrides) {
+        settings->SetDllOverride(library, order);
+    }
+    return settings;
+}
 
 std::string ChildName()
 {
@@ -82,7 +66,7 @@ ChildTestResult RunChildTest(const ChildTestRun& run)
     if (!CopyFileA(OwnModulePath().c_str(), program.c_str(), FALSE)) {
         throw std::runtime_error("could not copy the test program to " + program);
     }
-    const ChildSettings settings(name, run);
+    const auto settings = ChildSettings(name, run);
     const std::string reportPath = UniqueTempPath("child-report");
     DeleteFileA(reportPath.c_str());
 

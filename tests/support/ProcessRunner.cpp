@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
+
+#include "TempFiles.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
-
-constexpr DWORD pollMs = 50;
 
 std::string WindowText(HWND window)
 {
@@ -162,32 +164,57 @@ RunResult RunProgram(const RunOptions& options)
     RunResult result;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
+    std::string outputPath;
+    FileHandle output;
+    if (options.captureOutput) {
+        outputPath = UniqueTempPath("program-output");
+        SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+        output.Reset(CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!output) {
+            throw std::runtime_error("cannot open " + outputPath + " for the program's output");
+        }
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output.Get();
+        startup.hStdError = output.Get();
+    }
+    PROCESS_INFORMATION information = {};
     std::string line = options.commandLine;
-    if (!CreateProcessA(options.program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    const BOOL started = CreateProcessA(options.program.c_str(), line.data(), nullptr, nullptr,
+                                        options.captureOutput ? TRUE : FALSE, 0, nullptr, nullptr, &startup,
+                                        &information);
+    output.Close();
+    if (!started) {
         result.startError = GetLastError();
+        if (!outputPath.empty()) {
+            DeleteFileA(outputPath.c_str());
+        }
         return result;
     }
     result.started = true;
-    CloseHandle(process.hThread);
+    const KernelHandle thread(information.hThread);
+    const KernelHandle process(information.hProcess);
 
     std::set<HWND> answered;
     const ULONGLONG deadline = GetTickCount64() + options.timeoutMs;
     for (;;) {
-        if (WaitForSingleObject(process.hProcess, pollMs) == WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process.Get(), options.pollMs) == WAIT_OBJECT_0) {
             break;
         }
         if (GetTickCount64() >= deadline) {
             result.timedOut = true;
-            TerminateProcess(process.hProcess, 0xDEAD);
-            WaitForSingleObject(process.hProcess, 10000);
+            TerminateProcess(process.Get(), 0xDEAD);
+            WaitForSingleObject(process.Get(), 10000);
             break;
         }
         if (options.whileRunning) {
-            options.whileRunning(process.dwProcessId);
+            options.whileRunning(information.dwProcessId);
         }
-        for (HWND box : FindMessageBoxes(process.dwProcessId)) {
+        if (!options.answerBoxes) {
+            continue;
+        }
+        for (HWND box : FindMessageBoxes(information.dwProcessId)) {
             if (answered.count(box)) {
                 continue;
             }
@@ -198,8 +225,11 @@ RunResult RunProgram(const RunOptions& options)
             AnswerMessageBox(box, answer);
         }
     }
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(process.Get(), &result.exitCode);
+    if (!outputPath.empty()) {
+        result.output = ReadFileText(outputPath);
+        DeleteFileA(outputPath.c_str());
+    }
     return result;
 }
 

@@ -31,6 +31,13 @@ struct RunOptions {
     std::function<BoxAnswer(const MessageBoxRecord&)> answer;
     // Called every poll with the process id while the program runs; may post messages to it.
     std::function<void(DWORD processId)> whileRunning;
+    // How long each look at the running program waits for its end.
+    DWORD pollMs = 50;
+    // false leaves the program's dialogs alone, neither read nor pressed: for a program whose one
+    // thread is busy while it shows one and answers no messages.
+    bool answerBoxes = true;
+    // Sends the program's standard output and error to a file, read into RunResult::output.
+    bool captureOutput = false;
 };
 
 struct RunResult {
@@ -39,6 +46,7 @@ struct RunResult {
     bool timedOut = false;
     DWORD exitCode = 0;  // the full 32 bits: -1 reads 0xFFFFFFFF
     std::vector<MessageBoxRecord> boxes;
+    std::string output;  // with captureOutput: what it wrote to standard output and error
 };
 
 // Starts a program through CreateProcessA with an exact command line, records and answers the

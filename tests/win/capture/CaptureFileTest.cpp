@@ -14,7 +14,9 @@
 #include "CaptureFileText.h"
 #include "PlantedKeys.h"
 #include "RawRegistry.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -236,19 +238,15 @@ TEST_F(CaptureFile, ACaptureThatCannotBeWrittenLeavesNoFileAndIsLogged)
     RemoveDirectoryA(Path().c_str());
 
     // A temporary folder that does not exist: nothing can be created.
-    char oldTmp[MAX_PATH * 4] = {};
-    char oldTemp[MAX_PATH * 4] = {};
-    GetEnvironmentVariableA("TMP", oldTmp, sizeof oldTmp);
-    GetEnvironmentVariableA("TEMP", oldTemp, sizeof oldTemp);
-    SetEnvironmentVariableA("TMP", "C:\\no such folder\\deeper");
-    SetEnvironmentVariableA("TEMP", "C:\\no such folder\\deeper");
+    ScopedEnvironmentVariable tmp("TMP", "C:\\no such folder\\deeper");
+    ScopedEnvironmentVariable temp("TEMP", "C:\\no such folder\\deeper");
     const std::string missingPath = RegistryValueSet::CaptureFilePath();
     StringLog missingLog;
     RegistryValueSet missing(true, missingLog);
     AddDefaultRegistryValues(missing);
     missing.CaptureAll();
-    SetEnvironmentVariableA("TMP", oldTmp);
-    SetEnvironmentVariableA("TEMP", oldTemp);
+    tmp.Restore();
+    temp.Restore();
 
     EXPECT_EQ(missingPath, "C:\\no such folder\\deeper\\~QXReg.dat");
     EXPECT_FALSE(PathExists(missingPath));
@@ -320,10 +318,10 @@ TEST_F(CaptureFile, AFileThatCannotBeReadIsKept)
     SetStringValue(HKEY_CLASSES_ROOT, ".accda", "", "now");
 
     // Held open by someone else: the restore cannot read it and must not lose it.
-    const HANDLE held = CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FileHandle held(CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
     Restore(log);
-    CloseHandle(held);
+    held.Close();
 
     EXPECT_TRUE(PathExists(Path()));
     EXPECT_EQ(Text(".accda"), "now");

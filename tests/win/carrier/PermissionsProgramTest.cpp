@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "carrier/PermissionsProgram.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
 #include "TestEnvironment.h"
 #include "core/TextCompare.h"
+#include "win32/UniqueHandle.h"
 
 // This test program carries the stand-in permissions program as resource "BIN" 133; each start
 // of it appends "<its own path>\t<its command line>" to the file STANDIN_PERMISSIONS_RECORD names.
@@ -35,13 +38,13 @@ public:
         showFile = folder + "\\shows.txt";
         DeleteFileA(file.c_str());
         DeleteFileA(showFile.c_str());
-        SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", file.c_str());
-        SetEnvironmentVariableA("STANDIN_PERMISSIONS_SHOW", showFile.c_str());
+        record.emplace("STANDIN_PERMISSIONS_RECORD", file);
+        show.emplace("STANDIN_PERMISSIONS_SHOW", showFile);
     }
     ~StartRecord()
     {
-        SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", nullptr);
-        SetEnvironmentVariableA("STANDIN_PERMISSIONS_SHOW", nullptr);
+        record.reset();
+        show.reset();
         DeleteFileA(file.c_str());
         DeleteFileA(showFile.c_str());
     }
@@ -66,6 +69,8 @@ private:
     std::string folder;
     std::string file;
     std::string showFile;
+    std::optional<ScopedEnvironmentVariable> record;
+    std::optional<ScopedEnvironmentVariable> show;
 };
 
 }  // namespace
@@ -141,14 +146,12 @@ TEST(PermissionsProgram, NobodyChangesTheExtractedProgramBeforeItHasRun)
         EXPECT_EQ(program.Path(), path);
 
         EXPECT_EQ(ReadFileText(path), ReadFileText(EnvironmentText("VELTRANE_TEST_BIN") + "\\StandInPermissions.exe"));
-        const HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        FileHandle writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD error = GetLastError();
-        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(writer.Get(), INVALID_HANDLE_VALUE);
         EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-        if (writer != INVALID_HANDLE_VALUE) {
-            CloseHandle(writer);
-        }
+        writer.Close();
         EXPECT_FALSE(DeleteFileA(path.c_str()));
         EXPECT_FALSE(MoveFileA(path.c_str(), (path + ".moved").c_str()));
         EXPECT_TRUE(program.Exists());

@@ -13,6 +13,7 @@
 #include "TestEnvironment.h"
 #include "core/StringLog.h"
 #include "PlantedKeys.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ TEST_F(MsiRuntime, APathThatDoesNotFitIsNotFound)
         const std::string file = folder.Path() + "\\" + std::string(nameLength - 4, 'a') + ".EXE";
         ASSERT_EQ(file.size(), length);
         const std::wstring wide = L"\\\\?\\" + std::wstring(file.begin(), file.end());
-        HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(handle, INVALID_HANDLE_VALUE) << length;
-        CloseHandle(handle);
+        FileHandle handle(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_NE(handle.Get(), INVALID_HANDLE_VALUE) << length;
+        handle.Close();
         RecordInstalledComponent(keys, English2007, Component2007, file);
 
         AccessRuntime2007 runtime;
@@ -153,9 +154,9 @@ TEST(MsiRuntimeChild, Construct)
     }
     // Would a plain load by name pick a planted copy here? Asked first and released again, so
     // that the runtime below does not simply find that module already loaded.
-    if (HMODULE byName = LoadLibraryA("msi.dll")) {
-        ReportFromChild(std::string("by name: ") + (GetProcAddress(byName, "PlantedMarker") ? "planted" : "other"));
-        FreeLibrary(byName);
+    if (const ModuleHandle byName(LoadLibraryA("msi.dll")); byName) {
+        ReportFromChild(std::string("by name: ") +
+                        (GetProcAddress(byName.Get(), "PlantedMarker") ? "planted" : "other"));
     }
     try {
         StringLog log;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LaunchWorld.h"
+#include "ScopedEnvironmentVariable.h"
 
 namespace {
 
@@ -37,26 +38,6 @@ HWND LauncherWindow(DWORD processId)
     }
     return nullptr;
 }
-
-class Environment {
-public:
-    Environment(const char* name, const std::string& value) : name(name)
-    {
-        char buffer[32768];
-        const DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
-        had = length > 0 && length < sizeof buffer;
-        if (had) {
-            old.assign(buffer, length);
-        }
-        SetEnvironmentVariableA(name, value.c_str());
-    }
-    ~Environment() { SetEnvironmentVariableA(name, had ? old.c_str() : nullptr); }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string old;
-};
 
 class FaultMatrix : public ::testing::TestWithParam<Edition> {};
 
@@ -108,8 +89,8 @@ TEST_P(FaultMatrix, NoCapturedValueIsLostWhateverEndsTheRun)
         };
         RunResult result;
         {
-            std::optional<Environment> tmp;
-            std::optional<Environment> temp;
+            std::optional<ScopedEnvironmentVariable> tmp;
+            std::optional<ScopedEnvironmentVariable> temp;
             if (row.tooLongTemp) {
                 tmp.emplace("TMP", tooLong);
                 temp.emplace("TEMP", tooLong);

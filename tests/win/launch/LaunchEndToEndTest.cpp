@@ -261,11 +261,11 @@ TEST_P(LaunchEndToEnd, NoWaitForAccessThatNeverStarted)
     const std::string full = world.InstallStandIn("Full");
     world.RegisterFullInstall(full);
     {
-        HANDLE file = CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const FileHandle file(
+            CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
         DWORD written = 0;
-        WriteFile(file, "not a program", 13, &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.Get(), "not a program", 13, &written, nullptr);
     }
     const RunResult result = world.Run("-LOGGING -WAITFORACCESSTOCLOSE db.mdb", [](const MessageBoxRecord&) {
         return BoxAnswer::Ok;

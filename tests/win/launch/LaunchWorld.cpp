@@ -87,37 +87,32 @@ std::string RootName(HKEY root)
 // In a 32-bit prefix both are the one view.
 constexpr REGSAM InstallerView = KEY_WOW64_64KEY;
 
-void CreateKeyIn(REGSAM view, const std::string& key)
+RegistryKeyHandle CreateKeyIn(REGSAM view, const std::string& key)
 {
     HKEY created = nullptr;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &created,
                         nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot create HKLM\\" + key);
     }
-    RegCloseKey(created);
+    return RegistryKeyHandle(created);
 }
 
 void SetIn(REGSAM view, const std::string& key, const std::string& name, DWORD type, const void* data, DWORD size)
 {
-    HKEY created = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &created,
-                        nullptr) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot create HKLM\\" + key);
-    }
-    RegSetValueExA(created, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(created);
+    const RegistryKeyHandle created = CreateKeyIn(view, key);
+    RegSetValueExA(created.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
 }
 
 void DeleteTreeIn(REGSAM view, const std::string& key)
 {
     const std::string::size_type slash = key.rfind('\\');
-    HKEY parent = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view, &parent) !=
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view, &opened) !=
         ERROR_SUCCESS) {
         return;
     }
-    RegDeleteTreeA(parent, key.substr(slash + 1).c_str());
-    RegCloseKey(parent);
+    const RegistryKeyHandle parent(opened);
+    RegDeleteTreeA(parent.Get(), key.substr(slash + 1).c_str());
 }
 
 }  // namespace
@@ -306,8 +301,7 @@ void LaunchWorld::PlantCapturedValues(const std::string& curVer)
 
 void LaunchWorld::StandIn(const std::string& variable, const std::string& value)
 {
-    SetEnvironmentVariableA(variable.c_str(), value.c_str());
-    variables.push_back(variable);
+    environment.Set(variable, value);
 }
 
 void LaunchWorld::WatchValues(const std::vector<std::string>& entries)
@@ -414,10 +408,7 @@ void LaunchWorld::Clean()
     const std::string capture = TempFolder() + "~QXReg.dat";
     SetFileAttributesA(capture.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(capture.c_str());
-    for (const std::string& variable : variables) {
-        SetEnvironmentVariableA(variable.c_str(), nullptr);
-    }
-    variables.clear();
+    environment.Restore();
 }
 
 ::testing::AssertionResult LinesInOrder(const std::string& log, const std::vector<std::string>& lines)

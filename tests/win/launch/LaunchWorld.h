@@ -16,6 +16,7 @@
 
 #include "ProcessRunner.h"
 #include "RawRegistry.h"
+#include "ScopedEnvironmentVariable.h"
 #include "StandInAccessRecord.h"
 
 // One launcher program and the Access edition it was built for.
@@ -111,7 +112,7 @@ public:
 
 private:
     Edition edition_;
-    std::vector<std::string> variables;
+    ScopedEnvironment environment;  // the stand-in's settings
 };
 
 // True when text holds every one of lines, in this order, each as a whole line of the log.

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "LaunchWorld.h"
+#include "WineProgramSettings.h"
 #include "process/IsAccessRunning.h"
 #include "win32/RegKey.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ bool Exists(const std::string& path)
 bool FoundBelow(const std::string& folder, const std::string& name)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
+    const FindHandle search(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!search) {
         return false;
     }
     bool result = false;
@@ -47,8 +49,7 @@ bool FoundBelow(const std::string& folder, const std::string& name)
         } else {
             result = _stricmp(entry.c_str(), name.c_str()) == 0;
         }
-    } while (!result && FindNextFileA(search, &found));
-    FindClose(search);
+    } while (!result && FindNextFileA(search.Get(), &found));
     return result;
 }
 
@@ -107,6 +108,8 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
     DeleteValue({HKEY_CLASSES_ROOT, ".mdb", ""});
     const std::string standIn = world.InstallStandIn("Running");
     PROCESS_INFORMATION access = StartStandIn(standIn);
+    const KernelHandle accessProcess(access.hProcess);
+    const KernelHandle accessThread(access.hThread);
     DeleteFileA(LaunchWorld::LogPath().c_str());
     int boxes = 0;
     std::vector<std::string> differencesAtFirstBox;
@@ -120,8 +123,6 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
         }
         return BoxAnswer::Ok;
     });
-    CloseHandle(access.hProcess);
-    CloseHandle(access.hThread);
 
     EXPECT_EQ(result.exitCode, 0u);
     ASSERT_EQ(result.boxes.size(), 2u) << "one box more after the OK while Access still ran";
@@ -206,12 +207,12 @@ TEST(Modes, OpenKeysAloneAndTrustedFolderThatDoesNotCount)
         EXPECT_FALSE(world.Record());
 
         // Windows NT 4: the permissions program does not run, yet the run ends as a mode.
-        const ValueName version{HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\" + world.edition().program, "Version"};
-        WriteString(version, "nt40");
+        WineProgramSettings settings(world.edition().program);
+        settings.SetWindowsVersion("nt40");
         DeleteFileA(permissionsRecord.c_str());
         DeleteFileA(LaunchWorld::LogPath().c_str());
         result = world.Run("-LOGGING -OPENKEYS db.mdb");
-        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Wine\\AppDefaults\\" + world.edition().program).c_str());
+        settings.Clear();
         EXPECT_EQ(result.exitCode, 0u);
         EXPECT_TRUE(LinesInOrder(world.Log(), ExitLines));
         EXPECT_EQ(world.Log().find("-openkeys"), std::string::npos);

@@ -14,6 +14,7 @@
 #include "RawRegistry.h"
 #include "TestEnvironment.h"
 #include "ThrowawayPrefix.h"
+#include "WineProgramSettings.h"
 #include "aclcore/AclArguments.h"
 #include "aclcore/AclCommandLine.h"
 #include "aclcore/RepairTargets.h"
@@ -21,6 +22,7 @@
 #include "engine/CSD.h"
 #include "engine/RunAclCommand.h"
 #include "win32/SystemError.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -217,11 +219,11 @@ TEST_F(Engine, PrivilegesAreOffAfterEachCommand)
     EXPECT_EQ(RunAclCommand(RepairCommand("PRIVILEGES")), 0);
     HANDLE token = nullptr;
     ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    const KernelHandle tokenOwner(token);
     DWORD size = 0;
     GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
     std::vector<BYTE> buffer(size);
     ASSERT_TRUE(GetTokenInformation(token, TokenPrivileges, buffer.data(), size, &size));
-    CloseHandle(token);
     const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
     for (const char* name : {"SeBackupPrivilege", "SeRestorePrivilege", "SeSecurityPrivilege",
                              "SeTakeOwnershipPrivilege"}) {
@@ -345,13 +347,14 @@ TEST(EngineInChild, RefusesOldWindowsAndReportsRefusedPrivileges)
 TEST_F(Engine, TheBackupOpenOfAVanishedKeyCreatesNothing)
 {
     PlantKey(HKEY_LOCAL_MACHINE, Base + "\\VANISHING", "O:BAG:SYD:(A;;KA;;;BA)");
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (Base + "\\VANISHING").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (Base + "\\VANISHING").c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+    RegistryKeyHandle key(opened);
     // The key goes between the engine's two opens.
     ASSERT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, (Base + "\\VANISHING").c_str()), ERROR_SUCCESS);
     RegistryKeyHandle backup;
-    const LONG status = OpenSameKeyWithBackupIntent(key, KEY_READ, backup);
-    RegCloseKey(key);
+    const LONG status = OpenSameKeyWithBackupIntent(key.Get(), KEY_READ, backup);
+    key.Close();
     backup.Close();
     // Whether the stale handle still opens is the system's affair; a key must not come of it.
     (void)status;
@@ -361,17 +364,19 @@ TEST_F(Engine, TheBackupOpenOfAVanishedKeyCreatesNothing)
 TEST_F(Engine, TheDescriptorReadFallsBackWhenTheSizeProbeIsRefused)
 {
     PlantKey(HKEY_LOCAL_MACHINE, Base + "\\PROBE", "O:BAG:SYD:(A;;KA;;;BA)S:(AU;SA;KA;;;WD)");
-    HKEY key = nullptr;
+    HKEY opened = nullptr;
     // A handle without ACCESS_SYSTEM_SECURITY may not read the SACL: the probe fails, but not for
     // want of a buffer, and no descriptor may come of it.
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (Base + "\\PROBE").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (Base + "\\PROBE").c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+    RegistryKeyHandle key(opened);
     DWORD status = 0;
-    const auto refused = ReadKernelObjectSecurity(key, DACL_SECURITY_INFORMATION | SACL_SECURITY_INFORMATION, status);
+    const auto refused =
+        ReadKernelObjectSecurity(key.Get(), DACL_SECURITY_INFORMATION | SACL_SECURITY_INFORMATION, status);
     EXPECT_FALSE(refused);
     EXPECT_NE(status, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_NE(status, static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-    const auto granted = ReadKernelObjectSecurity(key, DACL_SECURITY_INFORMATION, status);
-    RegCloseKey(key);
+    const auto granted = ReadKernelObjectSecurity(key.Get(), DACL_SECURITY_INFORMATION, status);
+    key.Close();
     EXPECT_TRUE(granted);
     EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
 
@@ -408,9 +413,8 @@ TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
     const std::string planted = folder + "\\netmsg.dll";
     ASSERT_TRUE(CopyFileA((EnvironmentText("VELTRANE_TEST_BIN") + "\\planted-dlls\\netmsg.dll").c_str(),
                           planted.c_str(), FALSE));
-    const std::string overrides = "Software\\Wine\\AppDefaults\\win_permissions.exe\\DllOverrides";
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, overrides.c_str(), "netmsg", REG_SZ, "native,builtin", 15),
-              ERROR_SUCCESS);
+    WineProgramSettings settings("win_permissions.exe");
+    ASSERT_NO_THROW(settings.SetDllOverride("netmsg", "native,builtin"));
     char previous[MAX_PATH + 1] = {};
     GetCurrentDirectoryA(sizeof previous, previous);
     SetCurrentDirectoryA(folder.c_str());
@@ -425,7 +429,7 @@ TEST_F(Engine, NetworkErrorTextsComeFromTheSystemFolderOnly)
     EXPECT_NE(engine.GetOsErrorText(2102), plantedText);
 
     SetCurrentDirectoryA(previous);
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\win_permissions.exe");
+    settings.Clear();
     EXPECT_EQ(GetModuleHandleA("netmsg.dll"), nullptr);
     EXPECT_EQ(GetFileAttributesA((planted + ".loaded").c_str()), INVALID_FILE_ATTRIBUTES);
 }

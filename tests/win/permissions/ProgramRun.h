@@ -19,14 +19,3 @@ struct ProgramRun {
 // Starts `program` with the exact command line "\"program\"" + (commandLine empty ? "" : " " +
 // commandLine), its standard output going to a file, and watches its windows until it ends.
 ProgramRun RunPermissionsProgram(const std::string& program, const std::string& commandLine);
-
-// Wine's per-program settings for VeltranePermissions.exe, removed again when the object goes.
-class ProgramSettings {
-public:
-    ProgramSettings();
-    ~ProgramSettings();
-    ProgramSettings(const ProgramSettings&) = delete;
-    ProgramSettings& operator=(const ProgramSettings&) = delete;
-
-    void Set(const std::string& subkey, const std::string& name, const std::string& value);
-};

@@ -12,6 +12,7 @@
 #include "ProgramRun.h"
 #include "TestEnvironment.h"
 #include "ThrowawayPrefix.h"
+#include "WineProgramSettings.h"
 #include "aclcore/RepairTargets.h"
 #include "win32/SystemError.h"
 
@@ -138,7 +139,7 @@ TEST_F(Program, ShowsItsProgressUnlessTheWholeLineIsNoprogress)
 TEST_F(Program, DoesNothingOnWindowsNt4)
 {
     PlantKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\.ACCDB", Planted);
-    ProgramSettings settings;
+    WineProgramSettings settings("VeltranePermissions.exe");
     settings.Set("", "Version", "nt40");
     const ProgramRun run = RunPermissionsProgram(BuiltPermissionsProgram(), "");
     ASSERT_TRUE(run.finished);
@@ -167,7 +168,7 @@ TEST_F(Program, LoadsNoDllFromItsOwnFolder)
     // these prefixes name, "null", by name when the first window is made, and only the search
     // restriction the program sets at start keeps the program's own folder out of that search.
     const std::vector<std::string> names = {"comctl32", "netmsg", "null"};
-    ProgramSettings settings;
+    WineProgramSettings settings("VeltranePermissions.exe");
     for (const std::string& name : names) {
         const std::string planted = folder + "\\" + name + ".dll";
         ASSERT_TRUE(CopyFileA((EnvironmentText("VELTRANE_TEST_BIN") + "\\planted-dlls\\" + name + ".dll").c_str(),

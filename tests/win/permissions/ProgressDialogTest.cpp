@@ -11,6 +11,7 @@
 
 #include "TestEnvironment.h"
 #include "driver/RepairDriver.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ public:
         : module(LoadLibraryExA((EnvironmentText("VELTRANE_TEST_BIN") + "\\VeltranePermissions.exe").c_str(), nullptr,
                                 LOAD_LIBRARY_AS_DATAFILE))
     {
-    }
-    ~ProgramResources()
-    {
-        if (module != nullptr) {
-            FreeLibrary(module);
-        }
     }
     ProgramResources(const ProgramResources&) = delete;
     ProgramResources& operator=(const ProgramResources&) = delete;
@@ -48,6 +43,7 @@ public:
     }
 
     HMODULE module;
+    const ModuleHandle owner{module};  // frees the module when the resources go
 };
 
 template <typename T>

@@ -14,6 +14,7 @@
 #include "ProcessTestSupport.h"
 #include "system/OsVersion.h"
 #include "StandInAccessRecord.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -76,17 +77,16 @@ class GoEvent {
 public:
     GoEvent() : name("StandInGo-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count))
     {
-        handle = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+        handle.Reset(CreateEventA(nullptr, TRUE, FALSE, name.c_str()));
     }
-    ~GoEvent() { CloseHandle(handle); }
     GoEvent(const GoEvent&) = delete;
     GoEvent& operator=(const GoEvent&) = delete;
 
-    void Set() const { SetEvent(handle); }
+    void Set() const { SetEvent(handle.Get()); }
     const std::string name;
 
 private:
-    HANDLE handle;
+    KernelHandle handle;
     static inline int count = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "win32/RegistryPrimitives.h"
 #include "core/StringLog.h"
 #include "RawRegistry.h"
+#include "win32/UniqueHandle.h"
 #include "ScratchKey.h"
 #include "ThrowawayPrefix.h"
 
@@ -60,7 +61,7 @@ TEST_F(DeleteKeyTree, RefusesANameOfTheRootItself)
     // Under HKEY_CLASSES_ROOT one leading backslash is dropped, so "\" opens the root as "" does.
     HKEY root = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "\\", 0, KEY_READ, &root), ERROR_SUCCESS);
-    RegCloseKey(root);
+    const RegistryKeyHandle rootKey(root);
     for (const char* name : {"", "\\", "\\\\"}) {
         StringLog log;
         RegistryAccess(log).DeleteKeyTree(name);

@@ -12,6 +12,7 @@
 #include "PlantedKeys.h"
 #include "RawRegistry.h"
 #include "TempFiles.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ TEST(RegisterTypeLibrary, Failures)
 {
     const ObjectLibraryKey cleanup;
     const std::string notALibrary = TempFile("not a library.olb");
-    const HANDLE file = CreateFileA(notALibrary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FileHandle file(CreateFileA(notALibrary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    WriteFile(file, "junk", 4, &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), "junk", 4, &written, nullptr);
+    file.Close();
 
     const std::string tooLong = "C:\\" + std::string(2045, 'x');  // 2048 UTF-16 units
     for (const std::string& path : {TempFile("missing.olb"), notALibrary, std::string(), tooLong}) {

@@ -5,15 +5,14 @@
 #include <fstream>
 #include <iterator>
 
-PermissionsStarts::PermissionsStarts() : file("C:\\strategy-permissions-starts.txt")
+PermissionsStarts::PermissionsStarts()
+    : file("C:\\strategy-permissions-starts.txt"), record("STANDIN_PERMISSIONS_RECORD", file)
 {
     DeleteFileA(file.c_str());
-    SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", file.c_str());
 }
 
 PermissionsStarts::~PermissionsStarts()
 {
-    SetEnvironmentVariableA("STANDIN_PERMISSIONS_RECORD", nullptr);
     DeleteFileA(file.c_str());
 }
 

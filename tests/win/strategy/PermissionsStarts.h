@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnvironmentVariable.h"
+
 // While it lives, the stand-in permissions program (carried as resource 133) writes down each of
 // its starts; Starts() gives the command line of each.
 class PermissionsStarts {
@@ -16,4 +18,5 @@ public:
 
 private:
     std::string file;
+    ScopedEnvironmentVariable record;
 };

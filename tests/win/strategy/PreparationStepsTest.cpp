@@ -12,6 +12,7 @@
 #include "TempFiles.h"
 #include "RecordingLog.h"
 #include "RegistrySnapshot.h"
+#include "ScopedEnvironmentVariable.h"
 #include "StrategyFixture.h"
 #include "TestEdition.h"
 #include "shared/DefaultRegistryValues.h"
@@ -226,12 +227,8 @@ TEST(Access2003, NoLevelIsWrittenBackUnlessPrepareSavedOne)
     SetNumber(HKEY_CURRENT_USER, SecurityKey, "Level", 3);
     DeleteTree(HKEY_CLASSES_ROOT, ObjectLibraryKey);
     RemoveFile(std::string(InstallDir) + "\\MSACC.OLB");
-    char savedTmp[MAX_PATH] = {};
-    char savedTemp[MAX_PATH] = {};
-    GetEnvironmentVariableA("TMP", savedTmp, MAX_PATH);
-    GetEnvironmentVariableA("TEMP", savedTemp, MAX_PATH);
-    SetEnvironmentVariableA("TMP", "C:\\no such folder");
-    SetEnvironmentVariableA("TEMP", "C:\\no such folder");
+    ScopedEnvironmentVariable tmp("TMP", "C:\\no such folder");
+    ScopedEnvironmentVariable temp("TEMP", "C:\\no such folder");
     {
         const auto strategy = CreateStrategy(2003, &log, nullptr, &options);
         const BoxAnswerer answerer(BoxAnswer::Yes);
@@ -239,8 +236,8 @@ TEST(Access2003, NoLevelIsWrittenBackUnlessPrepareSavedOne)
         strategy->AfterRestore();
         EXPECT_EQ(ReadNumber(HKEY_CURRENT_USER, SecurityKey, "Level"), "3");
     }
-    SetEnvironmentVariableA("TMP", savedTmp);
-    SetEnvironmentVariableA("TEMP", savedTemp);
+    tmp.Restore();
+    temp.Restore();
     ClearPreparedKeys();
 }
 

@@ -12,16 +12,17 @@
 #include "win32/RegistryPrimitives.h"
 #include "system/SpecialFolders.h"
 #include "win32/SystemError.h"
+#include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
 #include "ThrowawayPrefix.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
 void MakeFile(const std::string& path, DWORD attributes)
 {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    CloseHandle(file);
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+    ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE) << path;
 }
 
 TEST(FilePath, IsExistingFile)
@@ -102,14 +103,12 @@ TEST(Folders, TemporaryFolderFollowsTmp)
 {
     const std::string own = TempFolder() + "Veltrane Own Temp";
     CreateDirectoryA(own.c_str(), nullptr);
-    char saved[32768] = {};
-    const DWORD savedLength = GetEnvironmentVariableA("TMP", saved, sizeof saved);
-    SetEnvironmentVariableA("TMP", own.c_str());
+    ScopedEnvironmentVariable tmp("TMP", own);
 
     EXPECT_EQ(TempDirectory(), own + "\\");
     EXPECT_EQ(TempPathOrEmpty(), own + "\\");
 
-    SetEnvironmentVariableA("TMP", savedLength ? saved : nullptr);
+    tmp.Restore();
     RemoveDirectoryA(own.c_str());
     const std::string usual = TempDirectory();
     EXPECT_EQ(usual.back(), '\\');
@@ -121,9 +120,7 @@ TEST(Folders, TemporaryFolderFollowsTmp)
 // message.
 TEST(Folders, TemporaryFolderThatCannotBeHad)
 {
-    char saved[32768] = {};
-    const DWORD savedLength = GetEnvironmentVariableA("TMP", saved, sizeof saved);
-    SetEnvironmentVariableA("TMP", ("C:\\" + std::string(300, 't')).c_str());
+    ScopedEnvironmentVariable tmp("TMP", "C:\\" + std::string(300, 't'));
     char probe[MAX_PATH + 1] = {};
     SetLastError(ERROR_SUCCESS);
     const DWORD answer = GetTempPathA(MAX_PATH + 1, probe);
@@ -136,7 +133,7 @@ TEST(Folders, TemporaryFolderThatCannotBeHad)
         message = e.what();
     }
     const std::string orEmpty = TempPathOrEmpty();
-    SetEnvironmentVariableA("TMP", savedLength ? saved : nullptr);
+    tmp.Restore();
 
     ASSERT_TRUE(answer == 0 || answer > MAX_PATH + 1) << answer;
     if (answer == 0) {

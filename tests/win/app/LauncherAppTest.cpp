@@ -11,6 +11,7 @@
 
 #include "DesktopLog.h"
 #include "app/LauncherApp.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ TEST(LauncherApp, NoWorkerThreadFailsTheRun)
 // only one worker ever starts, and the window goes when the launch has posted its own close.
 TEST(LauncherApp, OutsideCloseAndForgedTimerWaitForTheLaunch)
 {
-    HANDLE launchStarted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE mayFinish = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const KernelHandle launchStartedEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const KernelHandle mayFinishEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE launchStarted = launchStartedEvent.Get();
+    const HANDLE mayFinish = mayFinishEvent.Get();
     std::atomic<int> launches{0};
     std::atomic<bool> finished{false};
     LauncherApp app(GetModuleHandleA(nullptr), "db.mdb", [&](LaunchContext& context) {
@@ -141,8 +144,6 @@ TEST(LauncherApp, OutsideCloseAndForgedTimerWaitForTheLaunch)
     outsider.join();
     EXPECT_TRUE(finished);
     EXPECT_EQ(launches, 1);
-    CloseHandle(launchStarted);
-    CloseHandle(mayFinish);
 }
 
 TEST(LauncherApp, EndSessionQueriesAreAnsweredWithOne)

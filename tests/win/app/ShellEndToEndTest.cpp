@@ -11,6 +11,7 @@
 #include "ProcessRunner.h"
 #include "TempFiles.h"
 #include "DesktopLog.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -155,11 +156,11 @@ TEST_F(ShellEndToEnd, LogHeldOpenByAnotherProgramMeansNoLogAndANormalRun)
         std::ofstream(DesktopLogPath(), std::ios::binary) << "kept\r\n";
     }
     // Like an editor that has the file open and refuses other writers.
-    HANDLE held = CreateFileA(DesktopLogPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FileHandle held(CreateFileA(DesktopLogPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
     const RunResult result = RunVeltrane(" -LOGGING db.mdb");
-    CloseHandle(held);
+    held.Close();
     EXPECT_EQ(result.exitCode, 0u);
     ExpectNoAccessBox(result);
     EXPECT_EQ(ReadFileText(DesktopLogPath()), "kept\r\n");

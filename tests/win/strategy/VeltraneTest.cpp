@@ -2,40 +2,17 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "PlantedKeys.h"
 #include "ProcessTestSupport.h"
 #include "RawRegistry.h"
+#include "TestEdition.h"
 #include "core/StringLog.h"
 #include "strategy/Veltrane.h"
 
 namespace {
-
-// The smallest edition: the base class's own behaviour, with its state in view.
-class TestEdition final : public Veltrane {
-public:
-    TestEdition(ILog* log, const CommandLineOptions* options, int year) : Veltrane(log, nullptr, options), year(year)
-    {
-    }
-
-    int GetVersion() override { return year; }
-    std::string Prepare(const FilePath&) override { return ""; }
-    void AfterRestore() override {}
-
-    using Veltrane::accessCommandLine;
-    using Veltrane::curVerAfter;
-    using Veltrane::curVerBefore;
-    using Veltrane::launcher;
-    using Veltrane::log;
-    using Veltrane::options;
-    using Veltrane::savedValues;
-    using Veltrane::title;
-    using Veltrane::window;
-
-private:
-    int year;
-};
 
 void SetClassDefault(const std::string& key, const std::string* text, DWORD number = 0)
 {
@@ -61,7 +38,7 @@ TEST(Veltrane, StartsEmptyAndNamesItsEdition)
     StringLog log;
     CommandLineOptions options;
     for (const int year : {2002, 2003, 2007, 2010, 2013, 2016}) {
-        TestEdition edition(&log, &options, year);
+        TestEdition edition(&log, &options, year, std::nullopt);
         EXPECT_EQ(edition.GetVersionString(), std::to_string(year));
         EXPECT_EQ(edition.GetMainWindowClass(), "OMain");
         EXPECT_EQ(edition.log, &log);

@@ -58,13 +58,11 @@ HWND FindProcessWindow(DWORD processId, const std::string& className, bool owned
 
 bool WaitForExit(DWORD processId, DWORD maxWaitMs)
 {
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
-    if (process == nullptr) {
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (!process) {
         return true;  // already gone
     }
-    const bool ended = WaitForSingleObject(process, maxWaitMs) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return ended;
+    return WaitForSingleObject(process.Get(), maxWaitMs) == WAIT_OBJECT_0;
 }
 
 
@@ -89,26 +87,6 @@ ScopedCurrentFolder::~ScopedCurrentFolder()
     RemoveDirectoryA(path.c_str());
 }
 
-ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values)
-{
-    for (const auto& [name, value] : values) {
-        Set(name, value);
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment()
-{
-    for (const std::string& name : names) {
-        SetEnvironmentVariableA(name.c_str(), nullptr);
-    }
-}
-
-void ScopedEnvironment::Set(const char* name, const std::string& value)
-{
-    SetEnvironmentVariableA(name, value.c_str());
-    names.emplace_back(name);
-}
-
 RunningProgram::RunningProgram(const std::string& commandLine)
 {
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
@@ -118,7 +96,7 @@ RunningProgram::RunningProgram(const std::string& commandLine)
     PROCESS_INFORMATION information = {};
     if (CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                        &information)) {
-        CloseHandle(information.hThread);
+        const KernelHandle thread(information.hThread);
         process = KernelHandle(information.hProcess);
         id = information.dwProcessId;
     }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "DialogBoxCloser.h"
+#include "ScopedEnvironmentVariable.h"
 #include "win32/UniqueHandle.h"
 #include "TempFiles.h"
 #include "TestEnvironment.h"
 
-// Small helpers for the tests that start programs.
+// Small helpers for the tests that start programs: the stand-in Access among them.
 
 // The build's bin folder (Windows path) and the stand-in Access in it.
 std::string TestBin();
@@ -45,21 +46,6 @@ public:
 private:
     std::string previous;
     std::string path;
-};
-
-// Sets environment variables for the programs a test starts, and takes them away again.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(std::initializer_list<std::pair<const char*, std::string>> values);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    void Set(const char* name, const std::string& value);
-
-private:
-    std::vector<std::string> names;
 };
 
 // A program started with an exact command line; terminated when the test is done with it.
