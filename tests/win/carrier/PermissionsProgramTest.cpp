@@ -7,7 +7,7 @@
 #include "carrier/PermissionsProgram.h"
 #include "TempFiles.h"
 #include "TestEnvironment.h"
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 
 // This test program carries the stand-in permissions program as resource "BIN" 133; each start
 // of it appends "<its own path>\t<its command line>" to the file STANDIN_PERMISSIONS_RECORD names.
