@@ -147,14 +147,38 @@ int CAclEngine::ProcessObject(const std::string& name)
 {
     OutputMessage("INFO: Processing ACL of: <" + name + ">");
     const SECURITY_INFORMATION flags = SecurityInfoFlags();
-
     CSD sd(*this);
-    const int readResult = sd.Read(name, objectType, flags);
-    lastOsError = sd.osError;
-    if (readResult != 0) {
-        OutputMessage("ERROR: Reading the SD from <" + name + "> failed with: " + GetOsErrorText(sd.osError));
-        return readResult;
+    if (const int result = ReadDescriptor(name, flags, sd); result != 0) {
+        return result;
     }
+    if (const int result = ClearExplicitEntries(sd); result != 0) {
+        return result;
+    }
+    LocalMemory<PACL> newDacl;
+    LocalMemory<PACL> newSacl;
+    if ((actions & ActionAce) != 0) {
+        if (const int result = MergeRequestedEntries(sd, newDacl, newSacl); result != 0) {
+            return result;
+        }
+    }
+    if (flags == 0) {
+        return AclResult::Success;
+    }
+    return WriteDescriptor(name, flags, sd, newDacl.Get(), newSacl.Get());
+}
+
+int CAclEngine::ReadDescriptor(const std::string& name, SECURITY_INFORMATION flags, CSD& sd)
+{
+    const int result = sd.Read(name, objectType, flags);
+    lastOsError = sd.osError;
+    if (result != 0) {
+        OutputMessage("ERROR: Reading the SD from <" + name + "> failed with: " + GetOsErrorText(sd.osError));
+    }
+    return result;
+}
+
+int CAclEngine::ClearExplicitEntries(CSD& sd)
+{
     if ((actions & ActionClearDacl) != 0) {
         if (const int result = sd.DeleteACEs(AclTypeDacl, false); result != 0) {
             return result;
@@ -165,64 +189,68 @@ int CAclEngine::ProcessObject(const std::string& name)
             return result;
         }
     }
+    return AclResult::Success;
+}
 
-    LocalMemory<PACL> newDacl;
-    LocalMemory<PACL> newSacl;
-    if ((actions & ActionAce) != 0) {
-        std::vector<EXPLICIT_ACCESS_A> daclRecords;
-        std::vector<EXPLICIT_ACCESS_A> saclRecords;
-        try {
-            daclRecords.reserve(static_cast<std::size_t>(daclAceCount));
-            saclRecords.reserve(static_cast<std::size_t>(saclAceCount));
-        } catch (const std::bad_alloc&) {
-            return AclResult::AllocationFailed;
-        }
-        for (const std::unique_ptr<CACE>& ace : aceList) {
-            EXPLICIT_ACCESS_A record = {};
-            record.grfAccessPermissions = ace->accessMask;
-            record.grfAccessMode = static_cast<ACCESS_MODE>(ace->accessMode);
-            record.grfInheritance = ace->inheritance;
-            record.Trustee.pMultipleTrustee = nullptr;
-            record.Trustee.MultipleTrusteeOperation = NO_MULTIPLE_TRUSTEE;
-            record.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-            record.Trustee.TrusteeType = TRUSTEE_IS_UNKNOWN;
-            record.Trustee.ptstrName = static_cast<LPSTR>(ace->trustee.SidData());
-            (ace->aclType == AclTypeDacl ? daclRecords : saclRecords).push_back(record);
-        }
-        if (static_cast<int>(daclRecords.size()) != daclAceCount ||
-            static_cast<int>(saclRecords.size()) != saclAceCount) {
-            return AclResult::RecordCountMismatch;
-        }
-        DWORD status = SetEntriesInAclA(static_cast<ULONG>(daclRecords.size()), daclRecords.data(), sd.dacl,
-                                        newDacl.Receive());
-        lastOsError = status;
-        if (status != ERROR_SUCCESS) {
-            return AclResult::SetEntriesFailed;
-        }
-        status = SetEntriesInAclA(static_cast<ULONG>(saclRecords.size()), saclRecords.data(), sd.sacl,
-                                  newSacl.Receive());
-        lastOsError = status;
-        if (status != ERROR_SUCCESS) {
-            return AclResult::SetEntriesFailed;
-        }
+int CAclEngine::MergeRequestedEntries(const CSD& sd, LocalMemory<PACL>& newDacl, LocalMemory<PACL>& newSacl)
+{
+    std::vector<EXPLICIT_ACCESS_A> daclRecords;
+    std::vector<EXPLICIT_ACCESS_A> saclRecords;
+    try {
+        daclRecords.reserve(static_cast<std::size_t>(daclAceCount));
+        saclRecords.reserve(static_cast<std::size_t>(saclAceCount));
+    } catch (const std::bad_alloc&) {
+        return AclResult::AllocationFailed;
     }
+    for (const std::unique_ptr<CACE>& ace : aceList) {
+        EXPLICIT_ACCESS_A record = {};
+        record.grfAccessPermissions = ace->accessMask;
+        record.grfAccessMode = static_cast<ACCESS_MODE>(ace->accessMode);
+        record.grfInheritance = ace->inheritance;
+        record.Trustee.pMultipleTrustee = nullptr;
+        record.Trustee.MultipleTrusteeOperation = NO_MULTIPLE_TRUSTEE;
+        record.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        record.Trustee.TrusteeType = TRUSTEE_IS_UNKNOWN;
+        record.Trustee.ptstrName = static_cast<LPSTR>(ace->trustee.SidData());
+        (ace->aclType == AclTypeDacl ? daclRecords : saclRecords).push_back(record);
+    }
+    if (static_cast<int>(daclRecords.size()) != daclAceCount || static_cast<int>(saclRecords.size()) != saclAceCount) {
+        return AclResult::RecordCountMismatch;
+    }
+    const auto merge = [](std::vector<EXPLICIT_ACCESS_A>& records, PACL old, LocalMemory<PACL>& merged) {
+        return merged.Adopt(
+            [&](PACL* made) { return SetEntriesInAclA(static_cast<ULONG>(records.size()), records.data(), old, made); },
+            StatusIsSuccess);
+    };
+    DWORD status = merge(daclRecords, sd.dacl, newDacl);
+    lastOsError = status;
+    if (status != ERROR_SUCCESS) {
+        return AclResult::SetEntriesFailed;
+    }
+    status = merge(saclRecords, sd.sacl, newSacl);
+    lastOsError = status;
+    if (status != ERROR_SUCCESS) {
+        return AclResult::SetEntriesFailed;
+    }
+    return AclResult::Success;
+}
 
-    if (flags == 0) {
-        return AclResult::Success;
-    }
+int CAclEngine::WriteDescriptor(const std::string& name, SECURITY_INFORMATION flags, CSD& sd, PACL newDacl,
+                                PACL newSacl)
+{
     // Clearing alone writes the cleared lists; an absent new list must never become a null DACL.
-    PACL writtenDacl = (actions & ActionAce) != 0 ? newDacl.Get() : sd.dacl;
-    PACL writtenSacl = (actions & ActionAce) != 0 ? newSacl.Get() : sd.sacl;
-    const int writeResult = sd.Write(name, objectType, flags, writtenDacl, writtenSacl,
-                                     ownerTrustee.SidData(),
-                                     groupTrustee.SidData());
+    PACL writtenDacl = (actions & ActionAce) != 0 ? newDacl : sd.dacl;
+    PACL writtenSacl = (actions & ActionAce) != 0 ? newSacl : sd.sacl;
+    const int result = sd.Write(name, objectType, flags, writtenDacl, writtenSacl, ownerTrustee.SidData(),
+                                groupTrustee.SidData());
     lastOsError = sd.osError;
-    if (writeResult != 0 && lastOsError == ERROR_ACCESS_DENIED) {
+    // A key this account may not change is reported and passed over.
+    if (result != 0 && lastOsError == ERROR_ACCESS_DENIED) {
         OutputMessage("ERROR: Writing SD to <" + name + "> failed with: " + GetOsErrorText(lastOsError));
         lastOsError = 0;
         return AclResult::Success;
     }
-    return writeResult;
+    return result;
 }
 
 std::string CAclEngine::GetOsErrorText(DWORD code)

@@ -8,6 +8,8 @@
 #include "engine/RegistryObjectKey.h"
 #include "win32/RegKey.h"
 
+class CSD;
+
 // The engine of one command: runs what the parser put into the AclCommand on one registry key.
 // Destroying it switches the privileges it may have switched on off again.
 class CAclEngine : public AclCommand {
@@ -44,4 +46,12 @@ public:
     // The object's key from the preparation on, so that the walk and the descriptor read need
     // not open it again; closed when the walk is done.
     RegKey objectKey;
+
+private:
+    // The steps of ProcessObject, in their order: 0 or the code of the failure.
+    int ReadDescriptor(const std::string& name, SECURITY_INFORMATION flags, CSD& sd);
+    int ClearExplicitEntries(CSD& sd);
+    // The requested entries merged into the lists read, as new DACL and SACL.
+    int MergeRequestedEntries(const CSD& sd, LocalMemory<PACL>& newDacl, LocalMemory<PACL>& newSacl);
+    int WriteDescriptor(const std::string& name, SECURITY_INFORMATION flags, CSD& sd, PACL newDacl, PACL newSacl);
 };
