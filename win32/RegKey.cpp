@@ -3,23 +3,35 @@
 LONG RegKey::Open(HKEY root, const char* path, REGSAM access, DWORD options)
 {
     key.Close();
-    HKEY opened = nullptr;
-    const LONG status = RegOpenKeyExA(root, path, options, access, &opened);
-    if (status == ERROR_SUCCESS) {
-        key.Reset(opened);
-    }
-    return status;
+    return key.Adopt([&](HKEY* opened) { return RegOpenKeyExA(root, path, options, access, opened); },
+                     StatusIsSuccess);
 }
 
 LONG RegKey::Create(HKEY root, const char* path, REGSAM access, DWORD options, DWORD* disposition)
 {
     key.Close();
-    HKEY created = nullptr;
-    const LONG status = RegCreateKeyExA(root, path, 0, nullptr, options, access, nullptr, &created, disposition);
-    if (status == ERROR_SUCCESS) {
-        key.Reset(created);
-    }
-    return status;
+    return key.Adopt(
+        [&](HKEY* created) {
+            return RegCreateKeyExA(root, path, 0, nullptr, options, access, nullptr, created, disposition);
+        },
+        StatusIsSuccess);
+}
+
+LONG RegKey::OpenSameWithBackupIntent(HKEY open, REGSAM access)
+{
+    return OpenSameKeyWithBackupIntent(open, access, key);
+}
+
+LONG OpenSameKeyWithBackupIntent(HKEY openKey, REGSAM access, RegistryKeyHandle& result)
+{
+    result.Close();
+    DWORD disposition = 0;
+    return result.Adopt(
+        [&](HKEY* opened) {
+            return RegCreateKeyExA(openKey, "", 0, nullptr, REG_OPTION_BACKUP_RESTORE, access, nullptr, opened,
+                                   &disposition);
+        },
+        StatusIsSuccess);
 }
 
 LONG RegKey::QueryValue(const char* valueName, DWORD& type, std::vector<BYTE>& data) const

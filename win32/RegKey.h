@@ -20,6 +20,10 @@ public:
     LONG Create(HKEY root, const char* path, REGSAM access, DWORD options = REG_OPTION_NON_VOLATILE,
                 DWORD* disposition = nullptr);
 
+    // Opens the key that `open` (another handle) stands for once more, with backup intent, as
+    // OpenSameKeyWithBackupIntent below; any key held before is closed first.
+    LONG OpenSameWithBackupIntent(HKEY open, REGSAM access);
+
     // Reads a value with a buffer sized from the value itself, asking again when it grew between
     // the size query and the read. data holds exactly the bytes stored.
     LONG QueryValue(const char* valueName, DWORD& type, std::vector<BYTE>& data) const;
@@ -37,3 +41,11 @@ public:
 private:
     RegistryKeyHandle key;
 };
+
+// Opens the key that `openKey` stands for once more, with backup intent (so that the backup and
+// restore privileges can override its permissions): through the open handle and an empty path,
+// which names that very key, so the call can never create a key, not even when the key has been
+// deleted since it was opened. `result` holds the new key, or nothing when the call failed.
+// Returns the Win32 status. (What the call reports as its disposition means nothing here: Wine
+// reports a new key for the empty path.)
+LONG OpenSameKeyWithBackupIntent(HKEY openKey, REGSAM access, RegistryKeyHandle& result);

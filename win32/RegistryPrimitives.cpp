@@ -6,7 +6,7 @@
 
 #include "win32/RegKey.h"
 #include "win32/SystemLibrary.h"
-#include "core/RegistryData.h"
+#include "shared/RegistryData.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <objbase.h>
 #include <unknwn.h>
 
 #include <utility>
@@ -50,16 +51,36 @@ public:
         return Traits::Close(std::exchange(value, Traits::Empty()));
     }
 
-    // For calls that hand a new handle out through a pointer: closes what is held first.
+    // For calls that hand a new handle out through a pointer and must have it released whatever
+    // they return: closes what is held first.
     Value* Receive()
     {
         Close();
         return &value;
     }
 
+    // For calls that hand a new handle out through a pointer and leave it undefined when they
+    // fail: `call` fills a slot of its own, and only when `succeeded` says its result is a success
+    // does this owner close what it held and adopt the new handle. What a failed call left in the
+    // slot is dropped, never closed. Returns the call's result.
+    template <typename Call, typename Succeeded>
+    auto Adopt(Call&& call, Succeeded&& succeeded)
+    {
+        Value slot = Traits::Empty();
+        auto result = call(&slot);
+        if (succeeded(result)) {
+            Reset(slot);
+        }
+        return result;
+    }
+
 private:
     Value value = Traits::Empty();
 };
+
+// The two ways Windows calls report success, for UniqueHandle::Adopt.
+inline constexpr auto StatusIsSuccess = [](auto status) { return status == ERROR_SUCCESS; };
+inline constexpr auto ResultIsTrue = [](auto result) { return result != 0; };
 
 // Threads, processes, events, tokens: empty is NULL.
 struct KernelHandleTraits {
@@ -109,6 +130,20 @@ struct LocalMemoryTraits {
 };
 template <typename Pointer>
 using LocalMemory = UniqueHandle<LocalMemoryTraits<Pointer>>;
+
+// Memory that COM or the shell hands out for CoTaskMemFree (SHGetKnownFolderPath's path, say).
+template <typename Pointer>
+struct ComTaskMemoryTraits {
+    using Value = Pointer;
+    static Value Empty() { return nullptr; }
+    static bool Close(Value memory)
+    {
+        CoTaskMemFree(memory);
+        return true;
+    }
+};
+template <typename Pointer>
+using ComTaskMemory = UniqueHandle<ComTaskMemoryTraits<Pointer>>;
 
 // A COM interface pointer, released once.
 template <typename Interface>

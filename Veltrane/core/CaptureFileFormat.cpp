@@ -11,17 +11,7 @@ bool Holds(std::string_view text, std::string_view characters)
 
 std::string RootKeyPrefix(RegistryRoot root)
 {
-    switch (root) {
-    case RegistryRoot::ClassesRoot:
-        return "HKEY_CLASSES_ROOT";
-    case RegistryRoot::LocalMachine:
-        return "HKEY_LOCAL_MACHINE";
-    case RegistryRoot::CurrentUser:
-        return "HKEY_CURRENT_USER";
-    case RegistryRoot::Users:
-        return "HKEY_USERS";
-    }
-    return "";
+    return RegistryRootName(root);
 }
 
 bool IsCaptureFileSize(std::uint64_t size)

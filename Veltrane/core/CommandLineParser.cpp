@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/DatabasePath.h"
 
 #include "core/StringUtilities.h"
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/SecretMask.h"
 
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 #include "core/TextScanner.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 #include "core/TextScanner.h"
 
 bool IEquals(const std::string& a, const std::string& b)
@@ -44,26 +44,4 @@ std::string ReplaceAll(const std::string& s, const std::string& token, const std
         at = result.find(token, at + replacement.size());
     }
     return result;
-}
-
-std::size_t Split(const std::string& text, const std::string& delimiters, std::vector<std::string>& list)
-{
-    std::size_t count = 0;
-    std::size_t position = 0;
-    for (;;) {
-        const std::size_t start = text.find_first_not_of(delimiters, position);
-        if (start == std::string::npos) {
-            return count;
-        }
-        const std::size_t end = text.find_first_of(delimiters, start);
-        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::size_t lastKept = piece.find_last_not_of(' ');
-        piece.erase(lastKept == std::string::npos ? 0 : lastKept + 1);
-        list.push_back(std::move(piece));
-        ++count;
-        if (end == std::string::npos) {
-            return count;
-        }
-        position = end;
-    }
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 // Small text helpers. Nothing here depends on a locale: letter case and white space are those of
 // ASCII, and bytes from 0x80 up are left as they are.
@@ -32,7 +31,3 @@ std::string StripQuotes(const std::string& s);
 // s with each occurrence of token replaced once; the search goes on after the inserted text, so a
 // replacement that holds the token cannot make it loop. An empty token changes nothing.
 std::string ReplaceAll(const std::string& s, const std::string& token, const std::string& replacement);
-
-// Appends to list the pieces of text between runs of delimiter characters, each without its
-// trailing blanks, and returns how many it appended. The list is not cleared.
-std::size_t Split(const std::string& text, const std::string& delimiters, std::vector<std::string>& list);

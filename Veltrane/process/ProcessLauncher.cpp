@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 
 ProcessLauncher::ProcessLauncher(FilePath executable, std::string arguments, ILog& log)
     : executable(std::move(executable)), arguments(std::move(arguments)), log(log)

@@ -6,8 +6,9 @@
 #include <stdexcept>
 
 #include "win32/RegKey.h"
-#include "core/RegistryData.h"
+#include "shared/RegistryData.h"
 #include "win32/RegistryPrimitives.h"
+#include "win32/RegistryRootHandle.h"
 #include "win32/SystemError.h"
 #include "win32/UniqueHandle.h"
 
@@ -43,17 +44,10 @@ std::string KeyAfterRootName(const std::string& key)
 
 const char* RootKeyName(HKEY root)
 {
-    if (root == HKEY_CLASSES_ROOT) {
-        return "HKEY_CLASSES_ROOT";
-    }
-    if (root == HKEY_CURRENT_USER) {
-        return "HKEY_CURRENT_USER";
-    }
-    if (root == HKEY_LOCAL_MACHINE) {
-        return "HKEY_LOCAL_MACHINE";
-    }
-    if (root == HKEY_USERS) {
-        return "HKEY_USERS";
+    for (const RegistryRootNaming& known : RegistryRootNames) {
+        if (RegistryRootHandle(known.root) == root) {
+            return known.name;
+        }
     }
     return "Other";
 }

@@ -12,6 +12,7 @@
 #include "win32/SystemLibrary.h"
 #include "win32/RegistryPrimitives.h"
 #include "win32/SystemError.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -49,14 +50,13 @@ std::optional<std::string> KnownFolder(const GUID& id)
     if (!getKnownFolderPath) {
         return std::nullopt;
     }
-    PWSTR wide = nullptr;
-    const HRESULT result = getKnownFolderPath(id, 0, nullptr, &wide);
-    std::optional<std::string> text;
-    if (SUCCEEDED(result) && wide != nullptr) {
-        text = Narrow(wide);
+    // The call's buffer is freed whether it succeeded or not.
+    ComTaskMemory<PWSTR> wide;
+    const HRESULT result = getKnownFolderPath(id, 0, nullptr, wide.Receive());
+    if (SUCCEEDED(result) && wide) {
+        return Narrow(wide.Get());
     }
-    CoTaskMemFree(wide);
-    return text;
+    return std::nullopt;
 }
 
 std::string FolderText(int folderId)

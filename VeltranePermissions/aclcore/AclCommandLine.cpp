@@ -1,6 +1,8 @@
 #include "aclcore/AclCommandLine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "aclcore/AclCommand.h"
 #include "aclcore/AclConstants.h"
@@ -59,6 +61,116 @@ int AceEntryError(const char* what, const std::string& entry, const std::string&
     return CommandLineError(std::string(what) + entry + " in a parameter option -ace specified: " + parameter + "!");
 }
 
+// The words of an -ace parameter, each with what it stands for. Words compare without regard to
+// ASCII letter case.
+template <typename Value>
+struct WordMeaning {
+    const char* word;
+    Value meaning;
+};
+
+// What the word before an entry's ':' names.
+enum class AceField { Trustee, Permissions, IsSid, Inheritance, AccessMode, AclType };
+
+constexpr WordMeaning<AceField> AceFieldWords[] = {
+    {"n", AceField::Trustee},        {"p", AceField::Permissions}, {"s", AceField::IsSid},
+    {"i", AceField::Inheritance},    {"m", AceField::AccessMode},  {"w", AceField::AclType},
+};
+constexpr WordMeaning<bool> IsSidWords[] = {{"y", true}, {"n", false}};
+constexpr WordMeaning<std::uint32_t> InheritanceWords[] = {
+    {"so", InheritObject},
+    {"sc", InheritContainer},
+    {"np", InheritNoPropagate},
+    {"io", InheritOnly},
+};
+constexpr WordMeaning<int> AccessModeWords[] = {
+    {"set", AccessModeSet},
+    {"grant", AccessModeGrant},
+    {"deny", AccessModeDeny},
+    {"revoke", AccessModeRevoke},
+    {"aud_succ", AccessModeAuditSuccess},
+    {"aud_fail", AccessModeAuditFailure},
+    {"aud_fail,aud_succ", AccessModeAuditBoth},
+    {"aud_succ,aud_fail", AccessModeAuditBoth},
+};
+constexpr WordMeaning<int> AclTypeWords[] = {{"dacl", AclTypeDacl}, {"sacl", AclTypeSacl}};
+
+// The meaning of `word` in `table`, or null when the table does not hold it.
+template <typename Value, std::size_t Count>
+const Value* MeaningOf(const WordMeaning<Value> (&table)[Count], std::string_view word)
+{
+    for (const WordMeaning<Value>& entry : table) {
+        if (AclEqualsIgnoreCase(word, entry.word)) {
+            return &entry.meaning;
+        }
+    }
+    return nullptr;
+}
+
+// One ACE request as its entries build it up.
+struct AceRequest {
+    std::string trustee;
+    bool isSid = false;
+    std::string permissions;
+    std::uint32_t inheritance = 0;
+    int accessMode = AccessModeSet;
+    int aclType = AclTypeDacl;
+};
+
+// Takes one "key:value" entry into the request: 0, or 3 after writing why it is refused.
+int TakeAceEntry(const std::string& entry, const std::string& parameter, AceRequest& request)
+{
+    std::vector<std::string> pieces;
+    SplitAtSeparator(entry, ':', pieces);
+    if (pieces.size() != 2) {
+        return AceEntryError("Invalid entry ", entry, parameter);
+    }
+    const std::string& value = pieces[1];
+    const AceField* field = MeaningOf(AceFieldWords, pieces[0]);
+    if (field == nullptr) {
+        return AceEntryError("Invalid entry ", entry, parameter);
+    }
+    switch (*field) {
+    case AceField::Trustee:
+        request.trustee = value;
+        return AclResult::Success;
+    case AceField::Permissions:
+        request.permissions = value;
+        return AclResult::Success;
+    case AceField::IsSid:
+        if (const bool* isSid = MeaningOf(IsSidWords, value)) {
+            request.isSid = *isSid;
+            return AclResult::Success;
+        }
+        return AceEntryError("Invalid SID entry ", entry, parameter);
+    case AceField::Inheritance: {
+        std::vector<std::string> words;
+        SplitAtSeparator(value, ',', words);
+        for (const std::string& word : words) {
+            const std::uint32_t* flag = MeaningOf(InheritanceWords, word);
+            if (flag == nullptr) {
+                return AceEntryError("Invalid inheritance entry ", entry, parameter);
+            }
+            request.inheritance |= *flag;
+        }
+        return AclResult::Success;
+    }
+    case AceField::AccessMode:
+        if (const int* mode = MeaningOf(AccessModeWords, value)) {
+            request.accessMode = *mode;
+            return AclResult::Success;
+        }
+        return AceEntryError("Invalid access mode entry ", entry, parameter);
+    case AceField::AclType:
+        if (const int* type = MeaningOf(AclTypeWords, value)) {
+            request.aclType = *type;
+            return AclResult::Success;
+        }
+        return AceEntryError("Invalid ACL type (where) entry ", entry, parameter);
+    }
+    return AceEntryError("Invalid entry ", entry, parameter);
+}
+
 int ParseAce(const std::string& parameter, AclCommand& engine)
 {
     std::vector<std::string> entries;
@@ -66,81 +178,14 @@ int ParseAce(const std::string& parameter, AclCommand& engine)
     if (entries.size() < 2 || entries.size() > 6) {
         return CommandLineError("Invalid number of entries in parameter for option -ace specified: " + parameter + "!");
     }
-    std::string trustee;
-    bool isSid = false;
-    std::string permissions;
-    std::uint32_t inheritance = 0;
-    int accessMode = AccessModeSet;
-    int aclType = AclTypeDacl;
-
-    std::vector<std::string> pieces;
-    std::vector<std::string> words;
+    AceRequest request;
     for (const std::string& entry : entries) {
-        SplitAtSeparator(entry, ':', pieces);
-        if (pieces.size() != 2) {
-            return AceEntryError("Invalid entry ", entry, parameter);
-        }
-        const std::string& key = pieces[0];
-        const std::string& value = pieces[1];
-        if (AclEqualsIgnoreCase(key, "n")) {
-            trustee = value;
-        } else if (AclEqualsIgnoreCase(key, "p")) {
-            permissions = value;
-        } else if (AclEqualsIgnoreCase(key, "s")) {
-            if (AclEqualsIgnoreCase(value, "y")) {
-                isSid = true;
-            } else if (AclEqualsIgnoreCase(value, "n")) {
-                isSid = false;
-            } else {
-                return AceEntryError("Invalid SID entry ", entry, parameter);
-            }
-        } else if (AclEqualsIgnoreCase(key, "i")) {
-            SplitAtSeparator(value, ',', words);
-            for (const std::string& word : words) {
-                if (AclEqualsIgnoreCase(word, "so")) {
-                    inheritance |= InheritObject;
-                } else if (AclEqualsIgnoreCase(word, "sc")) {
-                    inheritance |= InheritContainer;
-                } else if (AclEqualsIgnoreCase(word, "np")) {
-                    inheritance |= InheritNoPropagate;
-                } else if (AclEqualsIgnoreCase(word, "io")) {
-                    inheritance |= InheritOnly;
-                } else {
-                    return AceEntryError("Invalid inheritance entry ", entry, parameter);
-                }
-            }
-        } else if (AclEqualsIgnoreCase(key, "m")) {
-            if (AclEqualsIgnoreCase(value, "set")) {
-                accessMode = AccessModeSet;
-            } else if (AclEqualsIgnoreCase(value, "grant")) {
-                accessMode = AccessModeGrant;
-            } else if (AclEqualsIgnoreCase(value, "deny")) {
-                accessMode = AccessModeDeny;
-            } else if (AclEqualsIgnoreCase(value, "revoke")) {
-                accessMode = AccessModeRevoke;
-            } else if (AclEqualsIgnoreCase(value, "aud_succ")) {
-                accessMode = AccessModeAuditSuccess;
-            } else if (AclEqualsIgnoreCase(value, "aud_fail")) {
-                accessMode = AccessModeAuditFailure;
-            } else if (AclEqualsIgnoreCase(value, "aud_fail,aud_succ") ||
-                       AclEqualsIgnoreCase(value, "aud_succ,aud_fail")) {
-                accessMode = AccessModeAuditBoth;
-            } else {
-                return AceEntryError("Invalid access mode entry ", entry, parameter);
-            }
-        } else if (AclEqualsIgnoreCase(key, "w")) {
-            if (AclEqualsIgnoreCase(value, "dacl")) {
-                aclType = AclTypeDacl;
-            } else if (AclEqualsIgnoreCase(value, "sacl")) {
-                aclType = AclTypeSacl;
-            } else {
-                return AceEntryError("Invalid ACL type (where) entry ", entry, parameter);
-            }
-        } else {
-            return AceEntryError("Invalid entry ", entry, parameter);
+        if (const int result = TakeAceEntry(entry, parameter, request); result != 0) {
+            return result;
         }
     }
-    if (engine.AddACE(trustee, isSid, permissions, inheritance, inheritance != 0, accessMode, aclType) != 0) {
+    if (engine.AddACE(request.trustee, request.isSid, request.permissions, request.inheritance,
+                      request.inheritance != 0, request.accessMode, request.aclType) != 0) {
         PrintLine("ERROR while processing command line: ACE: " + parameter + " could not be set!\n" + Hint);
         return AclResult::InvalidRequest;
     }

@@ -1,26 +1,20 @@
 #include "aclcore/AclText.h"
 
+#include "shared/TextCompare.h"
+
 char AclToLower(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return AsciiToLower(c);
 }
 
 char AclToUpper(char c)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return AsciiToUpper(c);
 }
 
 bool AclEqualsIgnoreCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AclToLower(a[i]) != AclToLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualsIgnoreCase(a, b);
 }
 
 bool AclStartsWith(std::string_view text, char first)

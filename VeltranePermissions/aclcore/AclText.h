@@ -5,7 +5,8 @@
 #include <vector>
 
 // Text helpers of the permissions program. Letter case is folded for the ASCII letters only,
-// whatever the locale, as the C runtime's _stricmp does.
+// whatever the locale, as the C runtime's _stricmp does: the shared rule of shared/TextCompare.h,
+// under the names this program uses.
 char AclToLower(char c);
 char AclToUpper(char c);
 bool AclEqualsIgnoreCase(std::string_view a, std::string_view b);

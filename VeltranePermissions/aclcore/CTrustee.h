@@ -1,19 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
-
-// A SID that the system made, owned with the function that frees it (LocalFree on Windows).
-struct SidRelease {
-    void (*release)(void* sid) = nullptr;
-    void operator()(void* sid) const
-    {
-        if (release != nullptr) {
-            release(sid);
-        }
-    }
-};
-using OwnedSid = std::unique_ptr<void, SidRelease>;
+#include <vector>
 
 // A trustee: an account name or a SID text, and the SID it resolves to.
 class CTrustee {
@@ -25,10 +13,14 @@ public:
     CTrustee& operator=(const CTrustee&) = delete;
 
     // Turns `name` into `sid`: 0, or 6 when the SID text is not one. Made by the Windows half
-    // of the program (TrusteeSid.cpp).
+    // of the program (TrusteeSidWin32.cpp).
     int ResolveSid();
+
+    // The SID for the calls that take one, or null before it is resolved.
+    void* SidData() { return sid.empty() ? nullptr : sid.data(); }
 
     std::string name;
     bool isSid = false;
-    OwnedSid sid;
+    // The SID as the system lays it out in memory; empty until resolved.
+    std::vector<unsigned char> sid;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "shared/DefaultRegistryValues.h"
+#include "shared/SplitText.h"
+#include "shared/TextCompare.h"
 #include "aclcore/AclText.h"
 
 namespace {
@@ -20,34 +22,12 @@ const char* const KeyDelimiters = "\\";
 
 bool LessIgnoreCase(const std::string& a, const std::string& b)
 {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto left = static_cast<unsigned char>(AclToLower(a[i]));
-        const auto right = static_cast<unsigned char>(AclToLower(b[i]));
-        if (left != right) {
-            return left < right;
-        }
-    }
-    return a.size() < b.size();
+    return CompareIgnoreCase(a, b) < 0;
 }
 
 int SplitKeyPath(std::string_view text, std::string_view delimiters, std::vector<std::string>& parts)
 {
-    int count = 0;
-    std::size_t position = text.find_first_not_of(delimiters);
-    while (position != std::string_view::npos) {
-        std::size_t end = text.find_first_of(delimiters, position);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string part(text.substr(position, end - position));
-        const std::size_t lastNonBlank = part.find_last_not_of(' ');
-        part.erase(lastNonBlank == std::string::npos ? 0 : lastNonBlank + 1);
-        parts.push_back(std::move(part));
-        ++count;
-        position = text.find_first_not_of(delimiters, end);
-    }
-    return count;
+    return static_cast<int>(Split(text, delimiters, parts));
 }
 
 std::vector<std::string> ReduceClassesRootKeys(std::vector<std::string> keys)

@@ -9,6 +9,7 @@
 #include "aclcore/RepairTargets.h"
 #include "driver/RepairResources.h"
 #include "engine/RunAclCommand.h"
+#include "win32/StringResource.h"
 #include "win32/SystemLibrary.h"
 
 namespace {
@@ -30,9 +31,7 @@ RepairState state;
 
 std::string LoadResourceText(HINSTANCE instance, UINT id)
 {
-    std::vector<char> text(ResourceTextLength, '\0');
-    const int length = LoadStringA(instance, id, text.data(), ResourceTextLength);
-    return std::string(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+    return StringResourceText(instance, id, ResourceTextLength);
 }
 
 // Registers the progress bar's class from comctl32 in the system folder.

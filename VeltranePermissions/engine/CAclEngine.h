@@ -5,14 +5,10 @@
 #include <string>
 
 #include "aclcore/AclCommand.h"
-#include "win32/UniqueHandle.h"
+#include "engine/RegistryObjectKey.h"
+#include "win32/RegKey.h"
 
-// Opens the key that `openKey` stands for once more, with backup intent (so that the backup and
-// restore privileges can override its permissions): through the open handle and an empty path,
-// which names that very key, so the call can never create a key, not even when the key has been
-// deleted since it was opened. Returns the Win32 status. (What the call reports as its
-// disposition means nothing here: Wine reports a new key for the empty path.)
-LONG OpenSameKeyWithBackupIntent(HKEY openKey, REGSAM access, RegistryKeyHandle& result);
+class CSD;
 
 // The engine of one command: runs what the parser put into the AclCommand on one registry key.
 // Destroying it switches the privileges it may have switched on off again.
@@ -28,11 +24,8 @@ public:
     int PrepareRun();
     // Switches one privilege of the process token on or off: 0, or 12.
     int SetPrivilege(const char* privilegeName, bool on);
-    // Puts `name` into its normal form and opens the key for reading, then once more with
-    // backup intent (adding `extraAccess`, such as ACCESS_SYSTEM_SECURITY) through the first
-    // handle, which can never create a key. A key that does not exist sets objectNotFound and
-    // leaves `key` empty. 0, 20 or 22.
-    int OpenRegistryKey(std::string& name, RegistryKeyHandle& key, REGSAM extraAccess = 0);
+    // OpenRegistryObjectKey, with lastOsError and objectNotFound taking what it finds. 0, 20 or 22.
+    int OpenRegistryKey(std::string& name, RegKey& key, REGSAM extraAccess = 0);
     // Opens the key and runs `action` on it.
     int WalkRegistryKey(std::string& name, int (CAclEngine::*action)(const std::string&));
     // Reads the key's descriptor, clears its explicit entries, sets the requested ones and writes
@@ -42,6 +35,9 @@ public:
     // line break that ends it; empty when the system has none.
     std::string GetOsErrorText(DWORD code);
 
+    // What a descriptor read may borrow: the object's key while it is open, and its name.
+    operator OpenObjectKey() const { return {objectKey.Get(), objectName}; }
+
     // The SECURITY_INFORMATION flags of the lists this command changes.
     SECURITY_INFORMATION SecurityInfoFlags() const;
 
@@ -49,5 +45,13 @@ public:
     HMODULE resourceModule = nullptr;
     // The object's key from the preparation on, so that the walk and the descriptor read need
     // not open it again; closed when the walk is done.
-    RegistryKeyHandle objectKey;
+    RegKey objectKey;
+
+private:
+    // The steps of ProcessObject, in their order: 0 or the code of the failure.
+    int ReadDescriptor(const std::string& name, SECURITY_INFORMATION flags, CSD& sd);
+    int ClearExplicitEntries(CSD& sd);
+    // The requested entries merged into the lists read, as new DACL and SACL.
+    int MergeRequestedEntries(const CSD& sd, LocalMemory<PACL>& newDacl, LocalMemory<PACL>& newSacl);
+    int WriteDescriptor(const std::string& name, SECURITY_INFORMATION flags, CSD& sd, PACL newDacl, PACL newSacl);
 };

@@ -2,7 +2,7 @@
 
 #include "aclcore/AclConstants.h"
 #include "aclcore/RegistryObjectName.h"
-#include "engine/CAclEngine.h"
+#include "engine/ProcessPrivileges.h"
 
 namespace {
 
@@ -11,6 +11,12 @@ namespace {
 std::string NamedSecurityName(const std::string& name)
 {
     return NamedSecurityObjectName(ParseRegistryObjectName(name));
+}
+
+// Switches one privilege of the process on, as the engine's own steps do.
+bool SwitchOn(const char* privilegeName)
+{
+    return ProcessPrivileges::Instance().Set({privilegeName}, true);
 }
 
 }  // namespace
@@ -48,21 +54,26 @@ int CSD::Read(const std::string& name, int type, SECURITY_INFORMATION flags)
     objectType = type;
     securityInfo = flags;
     const bool wantsSacl = (flags & SACL_SECURITY_INFORMATION) != 0;
-    if (wantsSacl && aclEngine.SetPrivilege("SeSecurityPrivilege", true) != 0) {
+    if (wantsSacl && !SwitchOn("SeSecurityPrivilege")) {
         return AclResult::PrivilegeRefused;
     }
 
     LocalMemory<PSECURITY_DESCRIPTOR> selfRelative;
     if (type == ObjectTypeRegistryKey) {
         // The engine's object is open already; any other key is opened here.
-        RegistryKeyHandle ownKey;
+        RegKey ownKey;
         int opened = 0;
-        HKEY key = aclEngine.objectKey.Get();
-        if (key == nullptr || ParseRegistryObjectName(objectName).normalName != aclEngine.objectName) {
-            opened = aclEngine.OpenRegistryKey(objectName, ownKey, wantsSacl ? ACCESS_SYSTEM_SECURITY : 0);
+        HKEY key = engineKey.key;
+        if (key == nullptr || ParseRegistryObjectName(objectName).normalName != engineKey.normalName) {
+            // What the open finds out is the read's own business: a failure leaves the read to
+            // the named-security call below.
+            std::uint32_t openError = 0;
+            bool notFound = false;
+            opened = OpenRegistryObjectKey(objectName, ownKey, wantsSacl ? ACCESS_SYSTEM_SECURITY : 0, openError,
+                                           notFound);
             key = ownKey.Get();
         } else {
-            objectName = aclEngine.objectName;
+            objectName = engineKey.normalName;
         }
         if (opened == 0 && key != nullptr) {
             // Any failure but a lack of memory (a handle without the right to read the SACL,
@@ -76,12 +87,15 @@ int CSD::Read(const std::string& name, int type, SECURITY_INFORMATION flags)
         }
     }
     if (!selfRelative) {
-        const DWORD status =
-            GetNamedSecurityInfoA(NamedSecurityName(objectName).c_str(), static_cast<SE_OBJECT_TYPE>(type), flags,
-                                  nullptr, nullptr, nullptr, nullptr, selfRelative.Receive());
+        const std::string namedObject = NamedSecurityName(objectName);
+        const DWORD status = selfRelative.Adopt(
+            [&](PSECURITY_DESCRIPTOR* read) {
+                return GetNamedSecurityInfoA(namedObject.c_str(), static_cast<SE_OBJECT_TYPE>(type), flags, nullptr,
+                                             nullptr, nullptr, nullptr, read);
+            },
+            StatusIsSuccess);
         osError = status;
         if (status != ERROR_SUCCESS) {
-            selfRelative.Release();
             return AclResult::NamedSecurityReadFailed;
         }
     }
@@ -194,10 +208,10 @@ int CSD::Write(const std::string& name, int type, SECURITY_INFORMATION flags, PA
             return result;
         }
     }
-    if ((flags & OWNER_SECURITY_INFORMATION) != 0 && aclEngine.SetPrivilege("SeTakeOwnershipPrivilege", true) != 0) {
+    if ((flags & OWNER_SECURITY_INFORMATION) != 0 && !SwitchOn("SeTakeOwnershipPrivilege")) {
         return AclResult::PrivilegeRefused;
     }
-    if ((flags & SACL_SECURITY_INFORMATION) != 0 && aclEngine.SetPrivilege("SeSecurityPrivilege", true) != 0) {
+    if ((flags & SACL_SECURITY_INFORMATION) != 0 && !SwitchOn("SeSecurityPrivilege")) {
         return AclResult::PrivilegeRefused;
     }
     if ((flags & DACL_SECURITY_INFORMATION) != 0) {

@@ -5,10 +5,10 @@
 #include <aclapi.h>
 
 #include <string>
+#include <utility>
 
+#include "engine/RegistryObjectKey.h"
 #include "win32/UniqueHandle.h"
-
-class CAclEngine;
 
 // The descriptor of an open kernel object (a registry key) in self-relative form. A buffer that
 // is too short is made as large as the system asks for; any other failure, such as a handle
@@ -20,7 +20,9 @@ LocalMemory<PSECURITY_DESCRIPTOR> ReadKernelObjectSecurity(HANDLE object, SECURI
 // allocated; the lists handed to Write stay their caller's.
 class CSD {
 public:
-    explicit CSD(CAclEngine& aclEngine) : aclEngine(aclEngine) {}
+    // `engineKey` is the key the engine holds open for its object: a read of that object uses
+    // it, a read of any other opens its own.
+    explicit CSD(OpenObjectKey engineKey) : engineKey(std::move(engineKey)) {}
     virtual ~CSD() = default;
     CSD(const CSD&) = delete;
     CSD& operator=(const CSD&) = delete;
@@ -46,7 +48,7 @@ public:
 private:
     int MakeAbsolute(PSECURITY_DESCRIPTOR selfRelative);
 
-    CAclEngine& aclEngine;
+    OpenObjectKey engineKey;
     // What this object allocated; a part is owned when its pointer is the one held here.
     LocalMemory<PSECURITY_DESCRIPTOR> ownedDescriptor;
     LocalMemory<PACL> ownedDacl;

@@ -26,8 +26,11 @@ bool ProcessPrivileges::Lookup(const char* name, LUID& luid)
 
 bool ProcessPrivileges::Set(std::initializer_list<const char*> names, bool on)
 {
-    if (!token && !OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) {
-        token.Release();
+    if (!token && !token.Adopt(
+                      [](HANDLE* opened) {
+                          return OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, opened);
+                      },
+                      ResultIsTrue)) {
         return false;
     }
     std::vector<const char*> changing;

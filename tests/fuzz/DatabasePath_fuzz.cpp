@@ -11,6 +11,7 @@
 
 #include "core/DatabasePath.h"
 #include "core/StringUtilities.h"
+#include "shared/SplitText.h"
 
 namespace {
 

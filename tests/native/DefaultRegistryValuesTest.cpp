@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "shared/DefaultRegistryValues.h"
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/RegistryData.h"
+#include "shared/RegistryData.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/StringUtilities.h"
+#include "shared/SplitText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ScopedEnvironmentVariable.h"
 #include "TempFiles.h"
 #include "TestEnvironment.h"
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 #include "win32/UniqueHandle.h"
 
 // This test program carries the stand-in permissions program as resource "BIN" 133; each start

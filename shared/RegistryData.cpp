@@ -1,4 +1,4 @@
-#include "core/RegistryData.h"
+#include "shared/RegistryData.h"
 
 #include <cstring>
 

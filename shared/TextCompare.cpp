@@ -1,4 +1,4 @@
-#include "core/TextCompare.h"
+#include "shared/TextCompare.h"
 
 char AsciiToLower(char c)
 {
