@@ -377,6 +377,29 @@ bool LaunchWorld::StandInRunning()
     return IsAccessRunning();
 }
 
+// A process just made lists no module yet, and the check goes by the name of its first one.
+KernelHandle LaunchWorld::StartStandInByItself(const std::string& executable)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::string line = "\"" + executable + "\"";
+    if (!CreateProcessA(executable.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        throw std::runtime_error("cannot start " + executable);
+    }
+    KernelHandle access(process.hProcess);
+    const KernelHandle thread(process.hThread);
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (!IsAccessRunning()) {
+        if (GetTickCount64() >= deadline) {
+            throw std::runtime_error("the stand-in Access never showed as running");
+        }
+        Sleep(10);
+    }
+    return access;
+}
+
 void LaunchWorld::Clean()
 {
     EndStandIns();

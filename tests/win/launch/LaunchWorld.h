@@ -18,6 +18,7 @@
 #include "RawRegistry.h"
 #include "ScopedEnvironmentVariable.h"
 #include "StandInAccessRecord.h"
+#include "win32/UniqueHandle.h"
 
 // One launcher program and the Access edition it was built for.
 struct Edition {
@@ -105,6 +106,9 @@ public:
     static int EndStandIns();
     // Whether a stand-in Access runs.
     static bool StandInRunning();
+    // Starts the stand-in Access at this path by itself, as a user would have started Access, and
+    // returns its process once the launcher's own check sees it running.
+    static KernelHandle StartStandInByItself(const std::string& executable);
 
     // Removes everything the world or a launch may have left: planted and prepared registry keys,
     // files, the log, the capture file, the stand-in's settings.

@@ -11,7 +11,6 @@
 
 #include "LaunchWorld.h"
 #include "WineProgramSettings.h"
-#include "process/IsAccessRunning.h"
 #include "win32/RegKey.h"
 #include "win32/UniqueHandle.h"
 
@@ -67,25 +66,6 @@ std::vector<std::string> With(std::vector<std::string> lines, const std::vector<
     return lines;
 }
 
-// Starts the stand-in Access by itself, as a user would have started Access, and returns once
-// the launcher's own check sees it running: a process just made lists no module yet, and the
-// check goes by the name of its first one.
-PROCESS_INFORMATION StartStandIn(const std::string& executable)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    std::string line = "\"" + executable + "\"";
-    EXPECT_TRUE(CreateProcessA(executable.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    const ULONGLONG deadline = GetTickCount64() + 30000;
-    while (!IsAccessRunning() && GetTickCount64() < deadline) {
-        Sleep(10);
-    }
-    EXPECT_TRUE(IsAccessRunning()) << "the stand-in Access never showed as running";
-    return process;
-}
-
 // With both switches only the capture runs; a later -RESTORE puts the captured values back,
 // deletes the file, and while Access runs asks again after every OK until it has been closed.
 TEST(Modes, CaptureThenRestoreWhileAccessRuns)
@@ -107,9 +87,7 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
     WriteString(CurVer, "Access.Application.16");
     DeleteValue({HKEY_CLASSES_ROOT, ".mdb", ""});
     const std::string standIn = world.InstallStandIn("Running");
-    PROCESS_INFORMATION access = StartStandIn(standIn);
-    const KernelHandle accessProcess(access.hProcess);
-    const KernelHandle accessThread(access.hThread);
+    const KernelHandle access = LaunchWorld::StartStandInByItself(standIn);
     DeleteFileA(LaunchWorld::LogPath().c_str());
     int boxes = 0;
     std::vector<std::string> differencesAtFirstBox;
@@ -118,8 +96,8 @@ TEST(Modes, CaptureThenRestoreWhileAccessRuns)
             differencesAtFirstBox = Differences(captured, before, Export(captured));
         }
         if (boxes == 2) {
-            TerminateProcess(access.hProcess, 0);
-            WaitForSingleObject(access.hProcess, 10000);
+            TerminateProcess(access.Get(), 0);
+            WaitForSingleObject(access.Get(), 10000);
         }
         return BoxAnswer::Ok;
     });

@@ -8,21 +8,15 @@
 #include <string>
 
 #include "LaunchWorld.h"
+#include "TestEdition.h"
 #include "core/StringLog.h"
-#include "process/IsAccessRunning.h"
 #include "strategy/Veltrane.h"
 #include "win32/UniqueHandle.h"
 
 namespace {
 
-// The modes need no edition steps.
-class ModesOnlyEdition : public Veltrane {
-public:
-    ModesOnlyEdition(ILog* log, HWND window, const CommandLineOptions* options) : Veltrane(log, window, options) {}
-    int GetVersion() override { return 2007; }
-    std::string Prepare(const FilePath&) override { return ""; }
-    void AfterRestore() override {}
-};
+// The modes need no edition steps. (In this suite TestEdition(year) also names an edition to launch.)
+using ModesOnlyEdition = class TestEdition;
 
 // The handle of a window that was made and destroyed again.
 HWND WindowThatIsGone()
@@ -40,21 +34,13 @@ TEST(RestoreBox, ABoxThatCannotShowEndsTheWaitForAccess)
 {
     LaunchWorld world(ShippedEdition());
     const std::string standIn = world.InstallStandIn("Running");
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
-    std::string line = "\"" + standIn + "\"";
-    ASSERT_TRUE(CreateProcessA(standIn.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &started));
-    const KernelHandle access(started.hProcess);
-    const KernelHandle accessThread(started.hThread);
-    ASSERT_EQ(WaitForInputIdle(access.Get(), 60000), 0u);
-    ASSERT_TRUE(IsAccessRunning());
+    const KernelHandle access = LaunchWorld::StartStandInByItself(standIn);
 
     CommandLineOptions options;
     options.restore = true;
     StringLog log;
-    ModesOnlyEdition strategy(&log, WindowThatIsGone(), &options);
+    ModesOnlyEdition strategy(&log, &options, 2007);
+    strategy.window = WindowThatIsGone();
     auto restore = std::async(std::launch::async, [&] { strategy.Restore(); });
     // A bound only for the fault: the mode that ends does so at once.
     const bool ended = restore.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
