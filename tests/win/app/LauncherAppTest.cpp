@@ -67,17 +67,13 @@ TEST(LauncherApp, FailedRunStillClosesItsLogBlock)
     {
         LauncherApp app(GetModuleHandleA(nullptr), "-LOGGING db.mdb", [&](LaunchContext& context) {
             // While the run holds its log, others may read it but no one else may write to it.
-            const HANDLE reader = CreateFileA(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            EXPECT_NE(reader, INVALID_HANDLE_VALUE);
-            CloseHandle(reader);
-            const HANDLE writer = CreateFileA(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+            const FileHandle reader(CreateFileA(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            EXPECT_TRUE(reader);
+            const FileHandle writer(CreateFileA(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-            if (writer != INVALID_HANDLE_VALUE) {
-                CloseHandle(writer);
-            }
+            EXPECT_FALSE(writer);
             context.log.Write("Launching");
             throw std::runtime_error("Registry went away");
         });

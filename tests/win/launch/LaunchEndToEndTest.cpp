@@ -286,19 +286,18 @@ TEST_P(LaunchEndToEnd, AccessEndingEarly)
     world.RegisterFullInstall(full);
     world.StandIn("STANDIN_ACCESS_MODE", "exit");
     const std::string goName = "VeltraneTestAccessMayEnd";
-    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
-    ASSERT_NE(go, nullptr);
+    const KernelHandle go(CreateEventA(nullptr, TRUE, FALSE, goName.c_str()));
+    ASSERT_TRUE(go);
     world.StandIn("STANDIN_ACCESS_GO_EVENT", goName);
 
     bool firstLookSeen = false;
     const RunResult result = world.Run("-LOGGING db.mdb", {}, [&](DWORD) {
         if (firstLookSeen) {
-            SetEvent(go);
+            SetEvent(go.Get());
         } else {
             firstLookSeen = LaunchWorld::Log().find("Checking for process...") != std::string::npos;
         }
     });
-    CloseHandle(go);
 
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.boxes.empty());

@@ -263,17 +263,16 @@ TEST_F(Engine, RefusalsSeenInAProcessOfItsOwn)
 // Takes the privileges out of this process's token for good.
 void RemovePrivileges(const std::vector<const char*>& names)
 {
-    HANDLE token = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+    KernelHandle token;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive()));
     for (const char* name : names) {
         TOKEN_PRIVILEGES removal = {};
         removal.PrivilegeCount = 1;
         ASSERT_TRUE(LookupPrivilegeValueA(nullptr, name, &removal.Privileges[0].Luid)) << name;
         removal.Privileges[0].Attributes = SE_PRIVILEGE_REMOVED;
-        EXPECT_TRUE(AdjustTokenPrivileges(token, FALSE, &removal, sizeof removal, nullptr, nullptr)) << name;
+        EXPECT_TRUE(AdjustTokenPrivileges(token.Get(), FALSE, &removal, sizeof removal, nullptr, nullptr)) << name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << name;
     }
-    CloseHandle(token);
 }
 
 // Owner, group and DACL as SDDL: what a process without SeSecurityPrivilege may read.
@@ -281,23 +280,20 @@ std::string KeySddlWithoutSacl(const std::string& path)
 {
     const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
                                        DACL_SECURITY_INFORMATION;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, READ_CONTROL, &key) != ERROR_SUCCESS) {
+    RegistryKeyHandle key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, READ_CONTROL, key.Receive()) != ERROR_SUCCESS) {
         return "(cannot open " + path + ")";
     }
     DWORD size = 0;
-    RegGetKeySecurity(key, parts, nullptr, &size);
+    RegGetKeySecurity(key.Get(), parts, nullptr, &size);
     std::vector<BYTE> descriptor(size > 0 ? size : 1);
-    const LONG status = RegGetKeySecurity(key, parts, descriptor.data(), &size);
-    RegCloseKey(key);
-    char* text = nullptr;
+    const LONG status = RegGetKeySecurity(key.Get(), parts, descriptor.data(), &size);
+    LocalMemory<char*> text;
     if (status != ERROR_SUCCESS || !ConvertSecurityDescriptorToStringSecurityDescriptorA(
-                                       descriptor.data(), SDDL_REVISION_1, parts, &text, nullptr)) {
+                                       descriptor.data(), SDDL_REVISION_1, parts, text.Receive(), nullptr)) {
         return "(cannot read " + path + ")";
     }
-    const std::string sddl = text;
-    LocalFree(text);
-    return sddl;
+    return text.Get();
 }
 
 // Run only in a child of Engine.RefusalsSeenInAProcessOfItsOwn.
@@ -392,14 +388,13 @@ TEST_F(Engine, TheDescriptorReadFallsBackWhenTheSizeProbeIsRefused)
 // The text a message DLL itself holds for `code`, read as data; empty when it has none.
 std::string MessageOfModule(const std::string& path, DWORD code)
 {
-    const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (module == nullptr) {
+    const ModuleHandle module(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!module) {
         return {};
     }
     char text[1024] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, module, code,
-                                        0, text, sizeof text, nullptr);
-    FreeLibrary(module);
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, module.Get(),
+                                        code, 0, text, sizeof text, nullptr);
     return std::string(text, length);
 }
 
