@@ -15,6 +15,7 @@
 #include "ScopedEnvironmentVariable.h"
 #include "StrategyFixture.h"
 #include "TestEdition.h"
+#include "win32/UniqueHandle.h"
 #include "shared/DefaultRegistryValues.h"
 #include "strategy/CreateStrategy.h"
 #include "strategy/Veltrane2002.h"
@@ -344,6 +345,10 @@ TEST(LaunchRoad, NothingFoundIsAWarningWithOnlyOk)
     options.parsedCommandLine = "db.mdb";
     RecordingLog log(RecordingLog::Off);
     const auto strategy = CreateStrategy(2007, &log, nullptr, &options);
+    // The runtime search loads msi.dll while the answerer's thread already looks for boxes; under
+    // Wine that load can deadlock with the thread's window calls. Loaded first, it is only counted.
+    const ModuleHandle installer(LoadLibraryA("msi.dll"));
+    ASSERT_TRUE(installer);
     std::vector<MessageBoxRecord> boxes;
     {
         const BoxAnswerer answerer(BoxAnswer::Ok);
