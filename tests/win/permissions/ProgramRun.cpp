@@ -30,7 +30,10 @@ BOOL CALLBACK FindProgressDialog(HWND window, LPARAM parameter)
         search->dialog = window;
     } else if (std::string(className) == "VELTRANEPERMISSIONS" || std::string(caption) == "VeltranePermissions") {
         search->run->windowClass = className;
-        search->run->windowTitle = caption;
+        // A window still being made may show no title yet: keep the one it gets.
+        if (caption[0] != '\0') {
+            search->run->windowTitle = caption;
+        }
         search->run->windowShown = search->run->windowShown || IsWindowVisible(window);
     }
     return TRUE;
